@@ -1,0 +1,177 @@
+// Opening a project in the real main window, offscreen: the Open command from
+// the file's name to the first topic open in the editor and the window
+// painted, for projects of 2,500, 5,000, 10,000 and 20,000 topics. Beside it,
+// from the same run, the core's load of the same file (the anchor), the
+// ratio of the two, and the growth factor from each size to the next, so a
+// path that grows faster than the topics shows at once.
+//
+// Goal: 20,000 topics open in under 0.5 s, and each doubling costs at most
+// 2.2 times the time before it.
+//
+//   bench_open [rounds [topics...]]   (default 3 rounds of every size; the best
+//                                      and the mean are printed)
+// For instruction counts of the open alone, on a busy machine:
+//   valgrind --tool=callgrind --collect-atstart=no --toggle-collect='*TimedOpen*' bench_open 1 20000
+#include <QAction>
+#include <QApplication>
+#include <QElapsedTimer>
+#include <algorithm>
+#include <chrono>
+#include <cstdio>
+#include <cstdlib>
+#include <filesystem>
+#include <memory>
+#include <random>
+#include <string>
+#include <vector>
+
+#include "mainwindow/mainwindow.h"
+#include "model/project.h"
+#include "platform/qtcp1252.h"
+#include "platform/qtuiservices.h"
+#include "util/settingsstore.h"
+
+namespace fs = std::filesystem;
+using Clock = std::chrono::steady_clock;
+
+namespace {
+
+double Seconds(Clock::time_point a, Clock::time_point b) { return std::chrono::duration<double>(b - a).count(); }
+
+// The real services, but a box or a dialog ends the run: nothing here should
+// ask anything, and an offscreen box would wait for ever.
+class BenchUi : public qm::QtUiServices {
+public:
+    QString file;
+    qm::MsgResult Message(qm::MsgKind, const QString& text, qm::MsgButtons) override {
+        std::fprintf(stderr, "bench_open: unexpected box: %s\n", text.toLocal8Bit().constData());
+        std::exit(2);
+    }
+    std::optional<QString> OpenFileName(const qm::FileDialogRequest&) override { return file; }
+    int RunDialog(QDialog&) override {
+        std::fprintf(stderr, "bench_open: unexpected dialog\n");
+        std::exit(2);
+    }
+};
+
+// A project of `topics` modules (one in ten a popup) of about 1 KB of RTF
+// each, named in no order, so that both lists are sorted for real.
+std::string MakeProject(const fs::path& dir, int topics) {
+    qm::TProject p;
+    p.NewProject();
+    std::mt19937 rng(static_cast<unsigned>(topics));
+    const std::string filler(900, 'x');
+    p.Topics.GetNode(0).Text =
+        "{\\rtf1\\ansi\\deff0{\\fonttbl{\\f0\\fnil Arial;}}\r\n\\viewkind4\\uc1\\pard\\f0\\fs20 Contents\\par\r\n}";
+    for (int i = 1; i < topics; ++i) {
+        qm::TTopicNode& n = p.Topics.AddNew();
+        char name[32];
+        std::snprintf(name, sizeof name, "T%08X_%d", static_cast<unsigned>(rng()), i);
+        n.SetName(name);
+        n.SetTitle(std::string("Title of ") + name);
+        n.ContextId = 5 * (i + 1);
+        n.Kind = i % 10 == 0 ? qm::TopicKind::Popup : qm::TopicKind::Topic;
+        n.Text = "{\\rtf1\\ansi\\deff0{\\fonttbl{\\f0\\fnil Arial;}}\r\n\\viewkind4\\uc1\\pard\\f0\\fs20 " +
+                 std::string(name) + " " + filler + "\\par\r\n}";
+    }
+    const std::string file = (dir / ("open" + std::to_string(topics) + ".qpf")).string();
+    p.SaveToFile(file);
+    return file;
+}
+
+struct Timing {
+    double best = 1e9, sum = 0;
+    int n = 0;
+    void Add(double s) {
+        best = std::min(best, s);
+        sum += s;
+        ++n;
+    }
+    double Mean() const { return n ? sum / n : 0; }
+};
+
+// The timed part, on its own so that a profiler can count it alone.
+[[gnu::noinline]] double TimedOpen(QAction* actOpen) {
+    const auto t0 = Clock::now();
+    actOpen->trigger();
+    QApplication::processEvents();  // the lists and the editor painted
+    return Seconds(t0, Clock::now());
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    qputenv("QT_QPA_PLATFORM", "offscreen");
+    qputenv("QT_LOGGING_RULES", "qt.qpa.*=false");
+    QApplication app(argc, argv);
+    const int rounds = argc > 1 ? std::max(1, std::atoi(argv[1])) : 3;
+    const fs::path dir = fs::temp_directory_path() / ("qm-bench-open-" + std::to_string(std::random_device{}()));
+    fs::create_directories(dir / "prog");
+    fs::create_directories(dir / "tmp");
+
+    std::vector<int> sizes;
+    for (int i = 2; i < argc; ++i) sizes.push_back(std::max(2, std::atoi(argv[i])));
+    if (sizes.empty()) sizes = {2500, 5000, 10000, 20000};
+    std::printf("Open in the main window (offscreen), %d rounds; the anchor is the core's load of the same file\n",
+                rounds);
+    std::printf("%8s %10s %10s %10s %10s %8s %8s\n", "topics", "open best", "open mean", "load best", "load mean",
+                "ratio", "growth");
+    double previous = 0;
+    int rc = 0;
+    for (int topics : sizes) {
+        const std::string file = MakeProject(dir, topics);
+        Timing open, load;
+        for (int r = 0; r < rounds; ++r) {
+            // The anchor and the window take turns, so both see the same machine.
+            {
+                const auto t0 = Clock::now();
+                qm::TProject p;
+                p.LoadFromFile(file);
+                load.Add(Seconds(t0, Clock::now()));
+            }
+            BenchUi ui;
+            ui.file = qm::FromCp1252(file);
+            qm::MemorySettingsStore settings;
+            qm::TMainWindowEnv env;
+            env.Ui = &ui;
+            env.Settings = &settings;
+            env.ProgramFolder = (dir / "prog").string();
+            env.PersonalDictionaryFolder = (dir / "dict").string();
+            env.TempFolder = (dir / "tmp").string();
+            env.WaitScale = 0;
+            auto w = std::make_unique<qm::TfrmMain>(env);
+            ui.SetParentWidget(w.get());
+            if (!w->Startup({})) {
+                std::fprintf(stderr, "bench_open: the window did not start\n");
+                return 1;
+            }
+            QApplication::processEvents();
+            QAction* actOpen = w->findChild<QAction*>(QStringLiteral("actOpen"));
+            if (!actOpen) return 1;
+            open.Add(TimedOpen(actOpen));
+            const qm::TTopicNode* current = w->CurrentNode();
+            if (!current || w->Project().Topics.Count() != topics) {
+                std::fprintf(stderr, "bench_open: the project did not open\n");
+                rc = 1;
+            }
+            w->Project().Modified = false;  // closing asks nothing
+            w.reset();
+        }
+        const double growth = previous > 0 ? open.best / previous : 0;
+        std::printf("%8d %9.3fs %9.3fs %9.3fs %9.3fs %7.1fx", topics, open.best, open.Mean(), load.best, load.Mean(),
+                    open.best / load.best);
+        if (previous > 0)
+            std::printf(" %7.2fx%s\n", growth, growth > 2.2 ? "  over 2.2x" : "");
+        else
+            std::printf(" %8s\n", "-");
+        std::fflush(stdout);
+        previous = open.best;
+        if (topics == sizes.back())
+            std::printf("%d topics: %.3f s (goal: under 0.5 s)%s\n", topics, open.best,
+                        open.best < 0.5 ? "" : "  NOT MET");
+        fs::remove(file);
+    }
+    std::error_code ec;
+    fs::remove_all(dir, ec);
+    return rc;
+}
