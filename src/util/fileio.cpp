@@ -135,6 +135,24 @@ struct Fd {
     }
 };
 
+// Writes all of `data`, going on after a signal; the errno of the failure or
+// 0. A write that takes nothing counts as a full disk.
+int WriteAll(int fd, std::string_view data) {
+    const char* p = data.data();
+    std::size_t left = data.size();
+    while (left > 0) {
+        const ssize_t n = ::write(fd, p, left);
+        if (n < 0) {
+            if (errno == EINTR) continue;
+            return errno;
+        }
+        if (n == 0) return ENOSPC;
+        p += n;
+        left -= static_cast<std::size_t>(n);
+    }
+    return 0;
+}
+
 [[noreturn]] void Fail(std::string_view path, bool access, int err, const fs::path& native,
                        SaveStep step = SaveStep::None) {
     throw CreateFileAccessError(std::string(path), access, WinCodeFromErrno(err, native.string()), step);
@@ -321,18 +339,7 @@ void WriteFileAtomic(std::string_view path, const std::function<void(const ByteS
 
     if (const int err = Injected(SaveStep::Write)) failAndClean(err, SaveStep::Write);
     const ByteSink write = [&](std::string_view data) {
-        const char* p = data.data();
-        std::size_t left = data.size();
-        while (left > 0) {
-            const ssize_t n = ::write(f.fd, p, left);
-            if (n < 0) {
-                if (errno == EINTR) continue;
-                failAndClean(errno, SaveStep::Write);
-            }
-            if (n == 0) failAndClean(ENOSPC, SaveStep::Write);
-            p += n;
-            left -= static_cast<std::size_t>(n);
-        }
+        if (const int err = WriteAll(f.fd, data)) failAndClean(err, SaveStep::Write);
     };
     try {
         produce(write);
@@ -374,18 +381,7 @@ int WriteNewFile(std::string_view path, std::string_view data) {
     Fd f;
     f.fd = ::open(native.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0666);
     if (f.fd < 0) return errno;
-    const char* p = data.data();
-    std::size_t left = data.size();
-    while (left > 0) {
-        const ssize_t n = ::write(f.fd, p, left);
-        if (n < 0) {
-            if (errno == EINTR) continue;
-            return errno;
-        }
-        if (n == 0) return ENOSPC;
-        p += n;
-        left -= static_cast<std::size_t>(n);
-    }
+    if (const int err = WriteAll(f.fd, data)) return err;
     const int fd = f.fd;
     f.fd = -1;
     return ::close(fd) != 0 ? errno : 0;
