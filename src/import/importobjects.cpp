@@ -4,6 +4,7 @@
 #include <cstdint>
 #include <filesystem>
 #include <limits>
+#include <optional>
 #include <vector>
 
 #include "import/rtfscan.h"
@@ -592,9 +593,10 @@ std::string RowDefinition(std::string_view s, std::size_t at, std::size_t limit,
     return codes + " ";
 }
 
-// Whether the row that begins at `from` starts with a definition of its own
-// before its first text.
-bool RowHasOwnDefinition(std::string_view s, std::size_t from, std::size_t limit) {
+// Walks from `from` over formatting and destinations until `decide` answers
+// for a control word; text or a symbol before that answers false.
+template <class Decide>
+bool DecideBeforeText(std::string_view s, std::size_t from, std::size_t limit, Decide decide) {
     Lexer lx(s, from);
     Token t;
     while (lx.Pos() < limit && lx.Next(t)) {
@@ -608,12 +610,21 @@ bool RowHasOwnDefinition(std::string_view s, std::size_t from, std::size_t limit
                 break;
             case Tok::Symbol: return false;
             case Tok::Word:
-                if (t.name == "trowd") return true;
-                if (t.name == "cell" || t.name == "row" || IsCharacterWord(t.name)) return false;
+                if (const std::optional<bool> answer = decide(t)) return *answer;
                 break;
         }
     }
     return false;
+}
+
+// Whether the row that begins at `from` starts with a definition of its own
+// before its first text.
+bool RowHasOwnDefinition(std::string_view s, std::size_t from, std::size_t limit) {
+    return DecideBeforeText(s, from, limit, [](const Token& t) -> std::optional<bool> {
+        if (t.name == "trowd") return true;
+        if (t.name == "cell" || t.name == "row" || IsCharacterWord(t.name)) return false;
+        return std::nullopt;
+    });
 }
 
 // The definition that a row beginning at `from` gives after its cells, before
@@ -640,28 +651,14 @@ std::string TrailingDefinition(std::string_view s, std::size_t from, std::size_t
 // formatting, groups and the row's definition stand before the "\row"
 // (whose end goes to `rowEnd`).
 bool RowEndsAfterCell(std::string_view s, std::size_t from, std::size_t limit, std::size_t& rowEnd) {
-    Lexer lx(s, from);
-    Token t;
-    while (lx.Pos() < limit && lx.Next(t)) {
-        switch (t.kind) {
-            case Tok::Open:
-                if (KindOfGroup(s, t.begin) != GroupKind::Plain) lx.Seek(GroupEnd(s, t.begin));
-                break;
-            case Tok::Close: break;
-            case Tok::Text:
-                if (!IsBlankText(s, t)) return false;
-                break;
-            case Tok::Symbol: return false;
-            case Tok::Word:
-                if (IsWord(t, "row")) {
-                    rowEnd = t.end;
-                    return true;
-                }
-                if (t.name == "cell" || IsCharacterWord(t.name)) return false;
-                break;
+    return DecideBeforeText(s, from, limit, [&rowEnd](const Token& t) -> std::optional<bool> {
+        if (IsWord(t, "row")) {
+            rowEnd = t.end;
+            return true;
         }
-    }
-    return false;
+        if (t.name == "cell" || IsCharacterWord(t.name)) return false;
+        return std::nullopt;
+    });
 }
 
 // The braces of [from, to), so that what is left out between them keeps the
