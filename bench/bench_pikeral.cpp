@@ -32,6 +32,7 @@
 #include <string>
 #include <vector>
 
+#include "benchrepaint.h"
 #include "benchui.h"
 #include "platform/qtcp1252.h"
 #include "platform/qtuiservices.h"
@@ -43,60 +44,17 @@
 
 namespace fs = std::filesystem;
 using Clock = std::chrono::steady_clock;
+using qmbench::Ms;
+using qmbench::Of;
+using qmbench::Percentiles;
+using qmbench::RunUntilIdle;
 
 namespace {
-
-double Ms(Clock::time_point a, Clock::time_point b) { return std::chrono::duration<double, std::milli>(b - a).count(); }
 
 constexpr int kSide = 4000;
 constexpr int kHotspots = 500;
 constexpr double kOpenGoal = 3.0;
 constexpr double kDragGoalMs = 16;
-
-// Notes when a canvas has been painted and when the window's repaint that
-// painted it is done (the backing store flushed).
-class BenchApp : public QApplication {
-public:
-    using QApplication::QApplication;
-    bool canvasPainted = false;
-    bool repainted = false;
-    Clock::time_point repaintEnd;
-
-    void Reset() { canvasPainted = repainted = false; }
-
-    bool notify(QObject* receiver, QEvent* e) override {
-        const QEvent::Type type = e->type();
-        const bool result = QApplication::notify(receiver, e);
-        if (type == QEvent::Paint && qobject_cast<qm::shgedit::TShgCanvas*>(receiver)) {
-            canvasPainted = true;
-            repaintEnd = Clock::now();
-        } else if (type == QEvent::UpdateRequest && canvasPainted && receiver->isWidgetType() &&
-                   static_cast<QWidget*>(receiver)->isWindow()) {
-            repainted = true;
-            repaintEnd = Clock::now();
-        }
-        return result;
-    }
-};
-
-// Runs events until none is left (bounded: a timer that keeps coming back
-// ends it after a second).
-void RunUntilIdle() {
-    QAbstractEventDispatcher* d = QAbstractEventDispatcher::instance();
-    const auto start = Clock::now();
-    while (d->processEvents(QEventLoop::AllEvents) && Ms(start, Clock::now()) < 1000) {
-    }
-}
-
-// Runs events until the window has repainted a canvas; the time it ended,
-// or nothing after two seconds.
-std::optional<Clock::time_point> WaitForRepaint(BenchApp& app) {
-    QAbstractEventDispatcher* d = QAbstractEventDispatcher::instance();
-    const auto start = Clock::now();
-    while (!app.repainted && Ms(start, Clock::now()) < 2000) d->processEvents(QEventLoop::AllEvents);
-    if (!app.repainted) return std::nullopt;
-    return app.repaintEnd;
-}
 
 // The dragged hotspot: in view at the picture's top left.
 const QRect kDragged(120, 90, 300, 220);
@@ -143,20 +101,6 @@ std::string MakePicture(const fs::path& dir) {
     return file;
 }
 
-struct Percentiles {
-    double p50 = 0, p95 = 0, max = 0;
-};
-
-Percentiles Of(std::vector<double> v) {
-    if (v.empty()) return {};
-    std::sort(v.begin(), v.end());
-    auto at = [&](double q) {
-        const std::size_t i = static_cast<std::size_t>(std::ceil(q * static_cast<double>(v.size()))) - 1;
-        return v[std::min(i, v.size() - 1)];
-    };
-    return {at(0.50), at(0.95), v.back()};
-}
-
 void PostMouse(QWidget* target, QEvent::Type type, QPoint at, Qt::MouseButton button, Qt::MouseButtons buttons) {
     QCoreApplication::postEvent(
         target, new QMouseEvent(type, QPointF(at), QPointF(target->mapToGlobal(at)), button, buttons, Qt::NoModifier));
@@ -165,7 +109,7 @@ void PostMouse(QWidget* target, QEvent::Type type, QPoint at, Qt::MouseButton bu
 // Presses inside the dragged hotspot, moves it `moves` times by a few
 // pixels (down and right, then back), and lets go. Each move's time until
 // the repaint; nothing when a move was not repainted.
-std::optional<Percentiles> Drag(BenchApp& app, qm::shgedit::TfrmShg& child, int moves) {
+std::optional<Percentiles> Drag(qmbench::RepaintApp& app, qm::shgedit::TfrmShg& child, int moves) {
     QWidget* canvas = child.Canvas();
     QPoint at = kDragged.center();
     PostMouse(canvas, QEvent::MouseButtonPress, at, Qt::LeftButton, Qt::LeftButton);
@@ -178,9 +122,8 @@ std::optional<Percentiles> Drag(BenchApp& app, qm::shgedit::TfrmShg& child, int 
         app.Reset();
         const auto t0 = Clock::now();
         PostMouse(canvas, QEvent::MouseMove, at, Qt::NoButton, Qt::LeftButton);
-        const std::optional<Clock::time_point> done = WaitForRepaint(app);
-        if (!done) return std::nullopt;
-        times.push_back(Ms(t0, *done));
+        if (!qmbench::WaitForRepaint(app, t0)) return std::nullopt;
+        times.push_back(Ms(t0, app.repaintEnd));
         RunUntilIdle();
     }
     PostMouse(canvas, QEvent::MouseButtonRelease, at, Qt::LeftButton, Qt::NoButton);
@@ -188,26 +131,18 @@ std::optional<Percentiles> Drag(BenchApp& app, qm::shgedit::TfrmShg& child, int 
     return Of(times);
 }
 
-// Removes the scratch folder however the run ends (but for a box, which exits).
-struct ScratchFolder {
-    fs::path path;
-    ~ScratchFolder() {
-        std::error_code ec;
-        fs::remove_all(path, ec);
-    }
-};
-
 }  // namespace
 
 int main(int argc, char** argv) {
     if (qEnvironmentVariableIsEmpty("DISPLAY") && qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
         qputenv("QT_QPA_PLATFORM", "offscreen");
     qputenv("QT_LOGGING_RULES", "qt.qpa.*=false");
-    BenchApp app(argc, argv);
+    qmbench::RepaintApp app(argc, argv);
+    app.watched = [](QObject* receiver) { return qobject_cast<qm::shgedit::TShgCanvas*>(receiver) != nullptr; };
     const int rounds = argc > 1 ? std::max(1, std::atoi(argv[1])) : 5;
     const int moves = argc > 2 ? std::max(20, std::atoi(argv[2])) : 300;
     const fs::path dir = fs::temp_directory_path() / ("qm-bench-pikeral-" + std::to_string(std::random_device{}()));
-    const ScratchFolder scratch{dir};
+    const qmbench::ScratchFolder scratch{dir};
     fs::create_directories(dir);
     const std::string file = MakePicture(dir);
     std::printf("Pikeral (%s): a %d x %d 24-bit picture with %d hotspots, %.1f MB; %d rounds, %d moves a drag\n",
@@ -256,13 +191,13 @@ int main(int argc, char** argv) {
             app.Reset();
             const auto o0 = Clock::now();
             frame.actOpen->trigger();
-            const std::optional<Clock::time_point> shown = WaitForRepaint(app);
+            const bool shown = qmbench::WaitForRepaint(app, Clock::now());
             qm::shgedit::TfrmShg* child = frame.ActiveChild();
             if (!shown || !child || child->PictureWidth() != kSide) {
                 std::fprintf(stderr, "bench_pikeral: the picture did not open and paint\n");
                 return 1;
             }
-            const double open = Ms(o0, *shown);
+            const double open = Ms(o0, app.repaintEnd);
             RunUntilIdle();
 
             const std::optional<Percentiles> drag = Drag(app, *child, moves);

@@ -42,6 +42,7 @@
 #include <vector>
 
 #include "benchui.h"
+#include "benchrepaint.h"
 #include "benchutil.h"
 #include "editor/richtext2.h"
 #include "mainwindow/mainwindow.h"
@@ -52,42 +53,16 @@
 
 namespace fs = std::filesystem;
 using Clock = std::chrono::steady_clock;
+using qmbench::Ms;
+using qmbench::Of;
+using qmbench::Percentiles;
+using qmbench::RunUntilIdle;
 
 namespace {
-
-double Ms(Clock::time_point a, Clock::time_point b) { return std::chrono::duration<double, std::milli>(b - a).count(); }
 
 constexpr std::size_t kLargeBytes = 1024 * 1024;
 constexpr std::size_t kSmallBytes = 2 * 1024;
 constexpr double kGoalMs = 16;
-
-// Notes when the editor's viewport has been painted and when the window's
-// repaint that painted it is done (the backing store flushed).
-class BenchApp : public QApplication {
-public:
-    using QApplication::QApplication;
-    QObject* viewport = nullptr;
-    bool viewportPainted = false;
-    bool repainted = false;
-    Clock::time_point repaintEnd;
-    double repaintCpu = 0;  // this thread's CPU seconds then
-
-    bool notify(QObject* receiver, QEvent* e) override {
-        const QEvent::Type type = e->type();
-        const bool result = QApplication::notify(receiver, e);
-        if (type == QEvent::Paint && receiver == viewport) {
-            viewportPainted = true;
-            repaintEnd = Clock::now();
-            repaintCpu = qmbench::ThreadCpuSeconds();
-        } else if (type == QEvent::UpdateRequest && viewportPainted && receiver->isWidgetType() &&
-                   static_cast<QWidget*>(receiver)->isWindow()) {
-            repainted = true;
-            repaintEnd = Clock::now();
-            repaintCpu = qmbench::ThreadCpuSeconds();
-        }
-        return result;
-    }
-};
 
 const char* const kWords[] = {"help",  "file",   "topic",   "window", "press", "button",   "select", "menu",
                               "the",   "and",    "to",      "of",     "you",   "that",     "for",    "with",
@@ -157,28 +132,6 @@ std::vector<Key> MakeKeys(int count) {
     return keys;
 }
 
-// Runs events until none is left (bounded: a timer that keeps coming back
-// ends it after a second).
-void RunUntilIdle() {
-    QAbstractEventDispatcher* d = QAbstractEventDispatcher::instance();
-    const auto start = Clock::now();
-    while (d->processEvents(QEventLoop::AllEvents) && Ms(start, Clock::now()) < 1000) {
-    }
-}
-
-struct Percentiles {
-    double p50 = 0, p95 = 0, max = 0;
-};
-
-Percentiles Of(std::vector<double> v) {
-    std::sort(v.begin(), v.end());
-    auto at = [&](double q) {
-        const std::size_t i = static_cast<std::size_t>(std::ceil(q * static_cast<double>(v.size()))) - 1;
-        return v[std::min(i, v.size() - 1)];
-    };
-    return {at(0.50), at(0.95), v.back()};
-}
-
 struct Round {
     // Wall times to the repaint; this thread's CPU time to it (what other
     // programs on the machine change least); wall times until idle.
@@ -188,23 +141,20 @@ struct Round {
 
 // Types `keys` into the editor, which has the focus; each key waits for the
 // one before it to be done with.
-[[gnu::noinline]] Round Type(BenchApp& app, qm::TRichText2& editor, const std::vector<Key>& keys) {
+[[gnu::noinline]] Round Type(qmbench::RepaintApp& app, qm::TRichText2& editor, const std::vector<Key>& keys) {
     std::vector<double> repaint, cpu, idle;
     int missed = 0;
-    QAbstractEventDispatcher* d = QAbstractEventDispatcher::instance();
     for (const Key& k : keys) {
         RunUntilIdle();
-        app.viewportPainted = false;
-        app.repainted = false;
+        app.Reset();
         QWidget* target = QApplication::focusWidget() ? QApplication::focusWidget() : &editor;
         const double c0 = qmbench::ThreadCpuSeconds();
         const auto t0 = Clock::now();
         QCoreApplication::postEvent(target, new QKeyEvent(QEvent::KeyPress, k.code, Qt::NoModifier, k.text));
         QCoreApplication::postEvent(target, new QKeyEvent(QEvent::KeyRelease, k.code, Qt::NoModifier, k.text));
-        while (!app.repainted && Ms(t0, Clock::now()) < 2000) d->processEvents(QEventLoop::AllEvents);
-        if (!app.repainted) ++missed;
-        const auto painted = app.viewportPainted ? app.repaintEnd : Clock::now();
-        const double paintedCpu = app.viewportPainted ? app.repaintCpu : qmbench::ThreadCpuSeconds();
+        if (!qmbench::WaitForRepaint(app, t0)) ++missed;
+        const auto painted = app.watchedPainted ? app.repaintEnd : Clock::now();
+        const double paintedCpu = app.watchedPainted ? app.repaintCpu : qmbench::ThreadCpuSeconds();
         RunUntilIdle();
         repaint.push_back(Ms(t0, painted));
         cpu.push_back((paintedCpu - c0) * 1000);
@@ -243,26 +193,17 @@ void PrintRound(const char* name, int chars, int round, const Round& r, bool goa
     std::fflush(stdout);
 }
 
-// Removes the scratch folder however the run ends (but for a box, which exits).
-struct ScratchFolder {
-    fs::path path;
-    ~ScratchFolder() {
-        std::error_code ec;
-        fs::remove_all(path, ec);
-    }
-};
-
 }  // namespace
 
 int main(int argc, char** argv) {
     if (qEnvironmentVariableIsEmpty("DISPLAY") && qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
         qputenv("QT_QPA_PLATFORM", "offscreen");
     qputenv("QT_LOGGING_RULES", "qt.qpa.*=false");
-    BenchApp app(argc, argv);
+    qmbench::RepaintApp app(argc, argv);
     const int rounds = argc > 1 ? std::max(1, std::atoi(argv[1])) : 3;
     const int count = argc > 2 ? std::max(20, std::atoi(argv[2])) : 1000;
     const fs::path dir = fs::temp_directory_path() / ("qm-bench-typing-" + std::to_string(std::random_device{}()));
-    const ScratchFolder scratch{dir};
+    const qmbench::ScratchFolder scratch{dir};
     fs::create_directories(dir / "prog");
     fs::create_directories(dir / "tmp");
     const std::string file = MakeProject(dir);
@@ -301,7 +242,8 @@ int main(int argc, char** argv) {
         const qm::TNodeId largeId = project.Topics.GetNode(0).Id();
         const qm::TNodeId smallId = project.Topics.GetNode(1).Id();
         qm::TRichText2& editor = *w->Editor();
-        app.viewport = editor.viewport();
+        QWidget* const viewport = editor.viewport();
+        app.watched = [viewport](QObject* receiver) { return receiver == viewport; };
         const std::vector<Key> keys = MakeKeys(count);
 
         std::printf("Typing %d keys a round into the main window's editor (%s), %d rounds; times in ms\n", count,
