@@ -6,17 +6,16 @@
 #ifdef _WIN32
 #include <windows.h>
 #else
-#include <sys/resource.h>
 #include <unistd.h>
 #endif
 
-#include <csignal>
 #include <filesystem>
 #include <string>
 
 #include "spell/spellengine.h"
 #include "spell/userdictionary.h"
 #include "spell_support.h"
+#include "support/failingwrites.h"
 #include "support/scratchdir.h"
 #include "util/errors.h"
 #include "util/fileio.h"
@@ -77,41 +76,6 @@ TEST(UserWords, AMissingOrOversizedFileLeavesTheWords) {
     EXPECT_EQ(words.Text(), "keep\r\n");
 }
 
-#ifdef _WIN32
-// Makes every write of a save fail as a full disk does while in scope.
-class FileSizeLimit {
-public:
-    explicit FileSizeLimit(unsigned long) {
-        qm::SetSaveFaultHookForTesting(
-            [](qm::SaveStep step) { return step == qm::SaveStep::Write ? int{ERROR_DISK_FULL} : 0; });
-    }
-    ~FileSizeLimit() { qm::SetSaveFaultHookForTesting({}); }
-    bool ok() const { return true; }
-};
-#else
-// Lowers the file-size limit while in scope, so a write fails even for root.
-class FileSizeLimit {
-public:
-    explicit FileSizeLimit(rlim_t bytes) {
-        getrlimit(RLIMIT_FSIZE, &old_);
-        oldHandler_ = std::signal(SIGXFSZ, SIG_IGN);
-        rlimit lim = old_;
-        lim.rlim_cur = bytes;
-        ok_ = setrlimit(RLIMIT_FSIZE, &lim) == 0;
-    }
-    ~FileSizeLimit() {
-        setrlimit(RLIMIT_FSIZE, &old_);
-        std::signal(SIGXFSZ, oldHandler_);
-    }
-    bool ok() const { return ok_; }
-
-private:
-    rlimit old_{};
-    void (*oldHandler_)(int) = nullptr;
-    bool ok_ = false;
-};
-#endif
-
 // A save that fails reports the file and leaves the old one whole.
 TEST(UserWords, AFailedSaveKeepsTheOldFile) {
     ScratchDir dir;
@@ -137,7 +101,7 @@ TEST(UserWords, AFailedSaveKeepsTheOldFile) {
 
     WriteRaw(file, old);
     {
-        FileSizeLimit limit(4096);
+        qmtest::FailingWrites limit(4096);
         ASSERT_TRUE(limit.ok());
         expectKept("the disk refuses the data");
     }

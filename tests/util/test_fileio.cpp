@@ -5,15 +5,14 @@
 #include <gtest/gtest.h>
 
 #ifndef _WIN32
-#include <sys/resource.h>
 #include <sys/stat.h>
 #endif
 
 #include <cerrno>
-#include <csignal>
 #include <stdexcept>
 #include <string>
 
+#include "support/failingwrites.h"
 #include "support/scratchdir.h"
 #include "util/errors.h"
 
@@ -236,45 +235,6 @@ TEST(WriteFileAtomic, TargetIsAFolderFailsAndLeavesItAlone) {
     EXPECT_EQ(dir.entries(), std::vector<std::string>{"a.qpf"});  // temporary removed
 }
 
-#ifdef _WIN32
-// Windows has no per-process file-size limit: the save's test hook fails the
-// write as a full disk would.
-class FailingWrites {
-public:
-    explicit FailingWrites(std::size_t) {
-        SetSaveFaultHookForTesting([](SaveStep step) { return step == SaveStep::Write ? winerr::DiskFull : 0; });
-    }
-    ~FailingWrites() { SetSaveFaultHookForTesting({}); }
-    FailingWrites(const FailingWrites&) = delete;
-    FailingWrites& operator=(const FailingWrites&) = delete;
-    bool ok() const { return true; }
-};
-#else
-// Lowers the file-size limit for the current process while in scope, so that
-// writing beyond it fails even for root. SIGXFSZ is ignored so the write
-// reports EFBIG instead of killing the test.
-class FailingWrites {
-public:
-    explicit FailingWrites(rlim_t bytes) {
-        getrlimit(RLIMIT_FSIZE, &old_);
-        oldHandler_ = std::signal(SIGXFSZ, SIG_IGN);
-        rlimit lim = old_;
-        lim.rlim_cur = bytes;
-        ok_ = setrlimit(RLIMIT_FSIZE, &lim) == 0;
-    }
-    ~FailingWrites() {
-        setrlimit(RLIMIT_FSIZE, &old_);
-        std::signal(SIGXFSZ, oldHandler_);
-    }
-    bool ok() const { return ok_; }
-
-private:
-    rlimit old_{};
-    void (*oldHandler_)(int) = nullptr;
-    bool ok_ = false;
-};
-#endif
-
 TEST(WriteFileAtomic, FailedWriteKeepsTheOldFileAndRemovesTheTemporary) {
     ScratchDir dir;
     const std::string target = dir.file("a.qpf");
@@ -283,7 +243,7 @@ TEST(WriteFileAtomic, FailedWriteKeepsTheOldFileAndRemovesTheTemporary) {
     const std::string big(64 * 1024, 'n');
     bool threw = false;
     {
-        FailingWrites limit(4096);
+        qmtest::FailingWrites limit(4096);
         ASSERT_TRUE(limit.ok());
         try {
             WriteFileAtomic(target, big);
@@ -317,7 +277,7 @@ TEST(WriteFileAtomic, StreamedPiecesAndFailures) {
     WriteRaw(target, old);
     bool threw = false;
     {
-        FailingWrites limit(4096);
+        qmtest::FailingWrites limit(4096);
         ASSERT_TRUE(limit.ok());
         try {
             WriteFileAtomic(target, [&](const ByteSink& write) {
