@@ -134,10 +134,8 @@ void TSpellCommands::actCheckSpellAllExecute() {
     // A module is opened only when its text holds a word the check stops at
     // (WouldStop reads it as the editor would, with the lists as they stand
     // when the walk reaches it); the others are passed over, unchanged. The
-    // open module's stored text may be stale: its live text stands for it.
+    // open module's stored text may be stale: the editor's text stands for it.
     TModuleTextCache& texts = ctx_.ModuleTexts();
-    const TNodeId live = ctx_.CurrentModule();
-    const std::string liveText = live ? TRichTextSpellTarget(*editor).Text() : std::string();
     struct Passed {
         ExplorerPage page;
         int row;
@@ -175,8 +173,16 @@ void TSpellCommands::actCheckSpellAllExecute() {
         for (int row = 0; row < ctx_.ListCount(page) && !engine->Cancelled(); ++row) {
             const TNodeId id = ctx_.NodeAt(page, row);
             const TTopicNode* node = ctx_.Project().Topics.FindById(id);
-            const bool stops = !node || (id == live ? engine->WouldStop(std::string_view(liveText))
-                                                    : engine->WouldStop(texts.SearchText(*node, 0)));
+            bool stops = true;
+            if (node && id != ctx_.CurrentModule()) {
+                stops = engine->WouldStop(texts.SearchText(*node, 0));
+            } else if (node) {
+                // Met while still open, it is checked as it stands, and
+                // then only its selection, when it has one.
+                const bool asOpen = passed.empty();
+                stops = (asOpen && editor->GetSelLength() >= 2) ||
+                        engine->WouldStop(std::string_view(TRichTextSpellTarget(*editor).Text()));
+            }
             if (!stops) {
                 passed.push_back({page, row, id});
                 continue;

@@ -341,33 +341,41 @@ TEST_F(CheckAllWalkTest, AChangeAllWordOpensTheLaterModulesThatHoldIt) {
     EXPECT_EQ(w->Project().Topics.FindByName("T2")->Text, stored["T2"]);
 }
 
-// The open module's unsaved text is the one checked, not its stored text.
+// The open module's unsaved text is the one checked, not its stored text;
+// met first, it is checked as it stands, only its selection when it has one.
 TEST_F(CheckAllWalkTest, TheOpenModuleIsCheckedAsItStandsInTheEditor) {
     struct Row {
         const char* name;
-        const char* stored;  // T3's stored text
-        const char* typed;   // T3's text in the editor, not stored yet
+        const char* open;    // the module open and edited
+        const char* stored;  // its stored text
+        const char* typed;   // its text in the editor, not stored yet
+        int selStart;
+        int selLength;
         QStringList asked;
         std::vector<std::string> loaded;
     } rows[] = {
         // T3 is loaded afresh as an open of every module would: after T2.
-        {"a misspelling typed", "the cat", "the wrld cat", {"wrld"}, {"T2", "T3", "T4"}},
-        {"a misspelling corrected", "the wrld cat", "the world cat", {}, {"T4"}},
+        {"a misspelling typed", "T3", "the cat", "the wrld cat", 0, 0, {"wrld"}, {"T2", "T3", "T4"}},
+        {"a misspelling corrected", "T3", "the wrld cat", "the world cat", 0, 0, {}, {"T4"}},
+        {"the first module's selection cuts a word", "T1", "the text", "the cat sat", 4, 6, {"sa"}, {"T4"}},
+        {"the first module's caret", "T1", "the text", "the wrld sat", 9, 0, {"wrld"}, {"T4"}},
     };
     for (const Row& r : rows) {
         SCOPED_TRACE(r.name);
-        auto w = StartProject({{"T1", "the text"}, {"T2", "the cat"}, {"T3", r.stored}, {"T4", "the text"}});
-        OpenRow(*w, "lstTopics", "T3");
+        auto w = StartProject({{"T1", "the text"}, {"T2", "the cat"}, {"T3", "the text"}, {"T4", "the text"}});
+        w->Project().Topics.FindByName(r.open)->Text = BodyRtf(r.stored);
+        OpenRow(*w, "lstTopics", QString::fromLatin1(r.open));
         loaded.clear();
         w->Editor()->setPlainText(QString::fromLatin1(r.typed));
-        ASSERT_EQ(w->Project().Topics.FindByName("T3")->Text, stored["T3"]);
+        w->Editor()->SetSelStart(r.selStart);
+        w->Editor()->SetSelLength(r.selLength);
         for (const QString& word : r.asked) script->Expect(word, "cmdIgnore");
         ui.ExpectMessage(MsgKind::Information, kCompleted);
         Act(*w, "actCheckSpellAll")->trigger();
         EXPECT_TRUE(script->steps.empty());
         EXPECT_EQ(script->shown, r.asked);
         EXPECT_EQ(loaded, r.loaded);
-        EXPECT_EQ(Plain(*w, "T3"), r.typed);
+        EXPECT_EQ(Plain(*w, r.open), r.typed);
         EXPECT_EQ(CurrentName(*w), "T4");
         w.reset();
     }
