@@ -175,10 +175,13 @@ void TSpellCommands::actCheckSpellAllExecute() {
             const TTopicNode* node = ctx_.Project().Topics.FindById(id);
             bool stops = true;
             if (node && id != ctx_.CurrentModule()) {
+                // The text as a search ignoring case keeps it: folding A-Z
+                // changes no word the scan reads, which it lowers anyway.
                 stops = engine->WouldStop(texts.SearchText(*node, 0));
             } else if (node) {
-                // Met while still open, it is checked as it stands, and
-                // then only its selection, when it has one.
+                // Still open: its text is the editor's. Met first, it is
+                // checked in place, and then only its selection when it has
+                // one, which a look at the whole text cannot stand for.
                 const bool asOpen = passed.empty();
                 stops = (asOpen && editor->GetSelLength() >= 2) ||
                         engine->WouldStop(std::string_view(TRichTextSpellTarget(*editor).Text()));
