@@ -153,7 +153,9 @@ TEST_F(SpellScan, ReportsExactlyTheUnknownWords) {
         target.Select(r.selStart, r.selLength);
         // A check of the whole text stops exactly where the pre-check says.
         const bool whole = r.selLength < 2 && !r.startAtCaret;
-        if (whole) EXPECT_EQ(engine.WouldStop(std::string_view(r.text)), !r.expected.empty());
+        if (whole) {
+            EXPECT_EQ(engine.WouldStop(std::string_view(r.text)), !r.expected.empty());
+        }
         Check(target);
         EXPECT_EQ(ui.asked, r.expected);
         EXPECT_EQ(target.Value(), r.text);
