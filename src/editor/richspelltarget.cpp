@@ -4,41 +4,16 @@
 #include <QTextCursor>
 #include <QTextDocument>
 #include <algorithm>
-#include <array>
 
 #include "editor/richtext2.h"
-#include "util/cp1252.h"
 
 namespace qm {
 
-namespace {
-
-// One byte per UTF-16 unit, built once: the scan reads whole topics.
-const std::array<char, 0x10000>& SpellByteTable() {
-    static const std::array<char, 0x10000> table = [] {
-        std::array<char, 0x10000> t{};
-        for (char32_t u = 0; u < 0x10000; ++u) {
-            char b = '?';
-            if (u < 0x80)
-                b = static_cast<char>(u);
-            else if (u == 0x2028 || u == 0x2029 || u == 0xFDD0 || u == 0xFDD1)
-                b = '\n';  // line, paragraph and frame breaks
-            else if (u < 0xD800 || u > 0xDFFF)
-                b = CodePointToCp1252(u);
-            t[u] = b;
-        }
-        return t;
-    }();
-    return table;
-}
-
-}  // namespace
-
 std::string SpellBytesOf(const QString& text) {
-    const auto& table = SpellByteTable();
-    std::string out(static_cast<std::size_t>(text.size()), '\0');
-    const QChar* p = text.constData();
-    for (qsizetype i = 0; i < text.size(); ++i) out[static_cast<std::size_t>(i)] = table[p[i].unicode()];
+    std::string out;
+    SpellBytesOf(std::u16string_view(reinterpret_cast<const char16_t*>(text.utf16()),
+                                     static_cast<std::size_t>(text.size())),
+                 out);
     return out;
 }
 

@@ -8,6 +8,7 @@
 // can outlive an open, an import or a removal.
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "model/history.h"
 #include "model/topics.h"
@@ -25,6 +26,7 @@ class StatusPanels;
 class TBookmarks;
 class TDialogFactory;
 class TMacros;
+class TModuleTextCache;
 class TMru;
 class TOptions;
 class TOutputLog;
@@ -127,6 +129,11 @@ public:
     virtual TTopicNode* CurrentNode() const = 0;
     // Forgets the open module without storing it (its node was replaced).
     virtual void ForgetCurrentModule() = 0;
+    // Records in the history that the modules `ids` (each different from the
+    // one before it) were opened and left in turn after the open module, as
+    // an open of each would have: a walk over the modules that opens only
+    // some of them leaves the history as a walk that opened all of them.
+    virtual void RecordPassedModules(const std::vector<TNodeId>& ids) = 0;
     // Fills both lists and combo boxes from the project (lists unsorted).
     virtual void RefillLists() = 0;
     // Sorts both lists by name, ascending.
@@ -162,6 +169,8 @@ public:
     // The modeless forms, made once at start-up; null before and after.
     virtual TfrmFind* FindForm() const = 0;
     virtual TfrmReplace* ReplaceForm() const = 0;
+    // The plain texts of the modules, kept between searches and checks.
+    virtual TModuleTextCache& ModuleTexts() = 0;
     // Replaces `oldText` by `newText` in the text of every module (a
     // rename's link update: `="old"` by `="new"`); the number of links changed.
     virtual int UpdateLinks(const std::string& oldText, const std::string& newText) = 0;

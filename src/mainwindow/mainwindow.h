@@ -242,6 +242,7 @@ public:
     TNodeId CurrentModule() const override { return current_; }
     TTopicNode* CurrentNode() const override;
     void ForgetCurrentModule() override { current_ = 0; }
+    void RecordPassedModules(const std::vector<TNodeId>& ids) override;
     void RefillLists() override;
     void SortListsByName() override;
     void RepaintLists() override;
@@ -266,6 +267,7 @@ public:
     QTreeWidget* SearchList() const override { return lvwFind; }
     TfrmFind* FindForm() const override;
     TfrmReplace* ReplaceForm() const override;
+    TModuleTextCache& ModuleTexts() override;
     int UpdateLinks(const std::string& oldText, const std::string& newText) override;
     void ShowRenamedModule(TNodeId id) override;
     TMacros& Macros() override { return *macros_; }

@@ -83,6 +83,8 @@ TfrmFind* TfrmMain::FindForm() const { return frmFind; }
 
 TfrmReplace* TfrmMain::ReplaceForm() const { return frmReplace; }
 
+TModuleTextCache& TfrmMain::ModuleTexts() { return findCommands_->TextCache(); }
+
 int TfrmMain::UpdateLinks(const std::string& oldText, const std::string& newText) {
     return findCommands_->UpdateLinks(oldText, newText);
 }

@@ -290,6 +290,20 @@ bool TfrmMain::OpenSelectedItem(QListWidget* list) {
     return true;
 }
 
+void TfrmMain::RecordPassedModules(const std::vector<TNodeId>& ids) {
+    if (ids.empty() || historyNavigation_) return;
+    history_.SetLimit(std::max(options_->HistoryStack, kMinHistoryStack));
+    // Neighbours differ, so each entry goes in (or stands at entry 0
+    // already), and the last `limit` + 1 leave the lists as all of them
+    // would: a walk over thousands of modules pushes only those.
+    const std::size_t keep = static_cast<std::size_t>(history_.Limit()) + 1;
+    for (std::size_t i = ids.size() > keep ? ids.size() - keep : 0; i < ids.size(); ++i)
+        if (const TTopicNode* node = project_->Topics.FindById(ids[i]))
+            history_.PushBack({node->Id(), node->GetName()}, true);
+    UpdateHistoryMenus();
+    actions_->RequestUpdate();
+}
+
 void TfrmMain::ShowRenamedModule(TNodeId id) {
     const TTopicNode* node = project_->Topics.FindById(id);
     if (!node) return;

@@ -5,6 +5,8 @@
 #include <QScopedValueRollback>
 #include <QTimer>
 #include <exception>
+#include <string>
+#include <vector>
 
 #include "editor/richspelltarget.h"
 #include "editor/richtext2.h"
@@ -14,6 +16,7 @@
 #include "model/project.h"
 #include "platform/qtcp1252.h"
 #include "platform/uiservices.h"
+#include "search/modulesearch.h"
 #include "spell/spellengine.h"
 #include "widgets/actiontable.h"
 
@@ -128,15 +131,76 @@ void TSpellCommands::actCheckSpellAllExecute() {
     // check stops at a word (the dialog's wait releases the layout) or ends.
     OnExit releaseLayout([editor] { editor->ReleaseLayout(); });
     engine->ResetLists();
+    // A module is opened only when its text holds a word the check stops at
+    // (WouldStop reads it as the editor would, with the lists as they stand
+    // when the walk reaches it); the others are passed over, unchanged. The
+    // open module's stored text may be stale: the editor's text stands for it.
+    TModuleTextCache& texts = ctx_.ModuleTexts();
+    struct Passed {
+        ExplorerPage page;
+        int row;
+        TNodeId id;
+    };
+    // The modules passed over since the last open, in walk order.
+    std::vector<Passed> passed;
+    auto open = [&](ExplorerPage page, int row) {
+        editor->HoldLayout();
+        ctx_.SetListRow(page, row);
+        ctx_.OpenSelected(page);
+        // The history as if each passed module had been opened and left.
+        std::vector<TNodeId> ids;
+        ids.reserve(passed.size());
+        for (const Passed& p : passed) ids.push_back(p.id);
+        ctx_.RecordPassedModules(ids);
+        passed.clear();
+    };
+    // Opens `row` as the walk that opens every module reaches it: the open
+    // module, once others were passed over, is loaded afresh (caret, undo),
+    // by opening the module before it first.
+    auto reach = [&](ExplorerPage page, int row, TNodeId id) {
+        if (id == ctx_.CurrentModule() && !passed.empty()) {
+            const Passed before = passed.back();
+            passed.pop_back();
+            open(before.page, before.row);
+        }
+        open(page, row);
+    };
+    bool walked = false;
     for (const ExplorerPage page : {ExplorerPage::Topics, ExplorerPage::Popups}) {
         if (engine->Cancelled() || (page == ExplorerPage::Popups && ctx_.ListCount(page) == 0)) break;
         ctx_.ShowPage(page);
+        walked = true;
         for (int row = 0; row < ctx_.ListCount(page) && !engine->Cancelled(); ++row) {
-            editor->HoldLayout();
-            ctx_.SetListRow(page, row);
-            ctx_.OpenSelected(page);
+            const TNodeId id = ctx_.NodeAt(page, row);
+            const TTopicNode* node = ctx_.Project().Topics.FindById(id);
+            bool stops = true;
+            if (node && id != ctx_.CurrentModule()) {
+                // The text as a search ignoring case keeps it: folding A-Z
+                // changes no word the scan reads, which it lowers anyway.
+                stops = engine->WouldStop(texts.SearchText(*node, 0));
+            } else if (node) {
+                // Still open: its text is the editor's. Met first, it is
+                // checked in place, and then only its selection when it has
+                // one, which a look at the whole text cannot stand for.
+                const bool asOpen = passed.empty();
+                stops = (asOpen && editor->GetSelLength() >= 2) ||
+                        engine->WouldStop(std::string_view(TRichTextSpellTarget(*editor).Text()));
+            }
+            if (!stops) {
+                passed.push_back({page, row, id});
+                continue;
+            }
+            reach(page, row, id);
             CheckEditor(*engine);
         }
+        // A page walked to its end leaves its last row selected.
+        if (!engine->Cancelled() && ctx_.ListCount(page) > 0) ctx_.SetListRow(page, ctx_.ListCount(page) - 1);
+    }
+    // The walk ends in its last module, open as the walk left it.
+    if (walked && !engine->Cancelled() && !passed.empty()) {
+        const Passed last = passed.back();
+        passed.pop_back();
+        reach(last.page, last.row, last.id);
     }
     editor->ReleaseLayout();
     finished = true;

@@ -2,6 +2,9 @@
 // The spelling commands: Spell Check (the open module) and Spell Check All
 // (every topic, then every popup), the project's names as words, the
 // dictionaries' names for the options, and the personal dictionary's saves.
+// Spell Check All reads the modules' stored texts first and opens in the
+// editor only those it stops in; it asks, changes and ends as a walk that
+// opened every module would.
 //
 // While the spelling dialog waits for an answer the editor's text is in the
 // scan's hands: Waiting() is the window's signal to disable every command

@@ -52,6 +52,26 @@ bool DigitsAndDashOnly(std::string_view word) {
     return std::all_of(word.begin(), word.end(), [](char c) { return (c >= '0' && c <= '9') || c == '-'; });
 }
 
+// One step of the scan's reading, the same for the check and WouldStop: from
+// `pos`, past a tag that `c` opens (the character that ended the previous
+// word; the skip stops at the ">" and leaves `wordStart` there), then over a
+// run of word characters. Returns the run's end; `c` is then the character
+// that ended it. The character at `pos` is tested before each step, so "<>"
+// ends the skip at its own ">".
+template <class At>
+int ReadRun(const At& at, int& pos, int end, char& c, int& wordStart) {
+    if (c == '<') {
+        while (pos < end && at(pos) != '>') ++pos;
+        wordStart = pos;
+    }
+    c = at(pos);
+    while (pos < end && IsSpellWordChar(c)) {
+        ++pos;
+        c = at(pos);
+    }
+    return pos;
+}
+
 }  // namespace
 
 // --- dictionaries ----------------------------------------------------------------------
@@ -281,83 +301,107 @@ void TQorSpellEngine::RunScan(TSpellTarget& target, Scan& s) {
 
     std::string word;
     char c = s.At(s.pos);
+    const auto at = [&s](int i) { return s.At(i); };
     while (s.pos < s.end) {
         setCaption(kSpellCaptionVerifying);
-        // `c` is the character that ended the previous word. The character at
-        // the position is tested before each step, so "<>" ends the skip at
-        // its own ">".
-        if (c == '<') {
-            while (s.pos < s.end && s.At(s.pos) != '>') ++s.pos;
-            wordStart = s.pos;
-        }
-        c = s.At(s.pos);
-        while (s.pos < s.end && IsSpellWordChar(c)) {
-            ++s.pos;
-            c = s.At(s.pos);
-        }
-        const int wordEnd = s.pos;
+        const int wordEnd = ReadRun(at, s.pos, s.end, c, wordStart);
         if (wordEnd - wordStart > 1) {
             // One buffer for every word of the scan.
             word.assign(s.text, static_cast<std::size_t>(wordStart), static_cast<std::size_t>(wordEnd - wordStart));
             for (char& ch : word) ch = AsciiLower(ch);
-            if (!DigitsAndDashOnly(word) && ignoreAll_.find(word) == ignoreAll_.end()) {
+            const Verdict verdict = Judge(word, userNamed);
+            if (verdict != Verdict::Skip) {
                 ++examined_;
                 if (record_) record_->push_back(word);
-                const auto change = changeAll_.find(word);
-                if (change != changeAll_.end()) {
-                    const std::string original = s.text.substr(static_cast<std::size_t>(wordStart),
-                                                               static_cast<std::size_t>(wordEnd - wordStart));
-                    Replace(target, s, wordStart, wordEnd, CopyCase(original, change->second));
-                } else if (!dictionary_->Lookup(word) && !(userNamed && userWords_->Contains(word))) {
-                    dictionary_->Suggest(word, suggestions_);
-                    target.Select(wordStart, wordEnd - wordStart);
-                    TSpellQuestion q;
-                    q.Word = word;
-                    q.Suggestions = &suggestions_;
-                    q.AddEnabled = userNamed;
-                    q.MoveDialog = MoveDialog;
-                    if (MoveDialog) q.WordBox = target.ScreenBox(wordStart, wordEnd - wordStart);
-                    setCaption(kSpellCaptionNotFound);
-                    s.askStart = wordStart;
-                    s.askEnd = wordEnd;
-                    s.askIntact = true;
-                    s.letterBefore = IsSpellWordChar(s.At(wordStart - 1));
-                    s.letterAfter = IsSpellWordChar(s.At(wordEnd));
-                    const TSpellAnswer answer = ui_->Ask(q);
-                    const bool intact = s.askIntact && s.askEnd <= static_cast<int>(s.text.size()) &&
-                                        IsSpellWordChar(s.At(s.askStart - 1)) == s.letterBefore &&
-                                        IsSpellWordChar(s.At(s.askEnd)) == s.letterAfter &&
-                                        AsciiLowerStr(std::string_view(s.text).substr(
-                                            static_cast<std::size_t>(s.askStart),
-                                            static_cast<std::size_t>(s.askEnd - s.askStart))) == word;
-                    const int askStart = s.askStart;
-                    const int askEnd = s.askEnd;
-                    s.askStart = s.askEnd = -1;
-                    switch (answer.Action) {
-                        case TSpellAction::IgnoreAll: ignoreAll_.insert(word); break;
-                        case TSpellAction::ChangeAll:
-                        case TSpellAction::Change: {
-                            // A word the user has edited meanwhile is no longer
-                            // the one the answer was about: it counts as Ignore.
-                            if (!intact) break;
-                            if (answer.Action == TSpellAction::ChangeAll) changeAll_.emplace(word, answer.ChangeTo);
-                            const std::string original = s.text.substr(static_cast<std::size_t>(askStart),
-                                                                       static_cast<std::size_t>(askEnd - askStart));
-                            Replace(target, s, askStart, askEnd, CopyCase(original, answer.ChangeTo));
-                            break;
-                        }
-                        case TSpellAction::Add:
-                            if (userNamed && userWords_->Add(word)) userModified_ = true;
-                            break;
-                        case TSpellAction::Cancel: cancelled_ = true; return;
-                        default: break;
+            }
+            if (verdict == Verdict::Change) {
+                const std::string original = s.text.substr(static_cast<std::size_t>(wordStart),
+                                                           static_cast<std::size_t>(wordEnd - wordStart));
+                Replace(target, s, wordStart, wordEnd, CopyCase(original, changeAll_.find(word)->second));
+            } else if (verdict == Verdict::Unknown) {
+                dictionary_->Suggest(word, suggestions_);
+                target.Select(wordStart, wordEnd - wordStart);
+                TSpellQuestion q;
+                q.Word = word;
+                q.Suggestions = &suggestions_;
+                q.AddEnabled = userNamed;
+                q.MoveDialog = MoveDialog;
+                if (MoveDialog) q.WordBox = target.ScreenBox(wordStart, wordEnd - wordStart);
+                setCaption(kSpellCaptionNotFound);
+                s.askStart = wordStart;
+                s.askEnd = wordEnd;
+                s.askIntact = true;
+                s.letterBefore = IsSpellWordChar(s.At(wordStart - 1));
+                s.letterAfter = IsSpellWordChar(s.At(wordEnd));
+                const TSpellAnswer answer = ui_->Ask(q);
+                const bool intact = s.askIntact && s.askEnd <= static_cast<int>(s.text.size()) &&
+                                    IsSpellWordChar(s.At(s.askStart - 1)) == s.letterBefore &&
+                                    IsSpellWordChar(s.At(s.askEnd)) == s.letterAfter &&
+                                    AsciiLowerStr(std::string_view(s.text).substr(
+                                        static_cast<std::size_t>(s.askStart),
+                                        static_cast<std::size_t>(s.askEnd - s.askStart))) == word;
+                const int askStart = s.askStart;
+                const int askEnd = s.askEnd;
+                s.askStart = s.askEnd = -1;
+                switch (answer.Action) {
+                    case TSpellAction::IgnoreAll: ignoreAll_.insert(word); break;
+                    case TSpellAction::ChangeAll:
+                    case TSpellAction::Change: {
+                        // A word the user has edited meanwhile is no longer
+                        // the one the answer was about: it counts as Ignore.
+                        if (!intact) break;
+                        if (answer.Action == TSpellAction::ChangeAll) changeAll_.emplace(word, answer.ChangeTo);
+                        const std::string original = s.text.substr(static_cast<std::size_t>(askStart),
+                                                                   static_cast<std::size_t>(askEnd - askStart));
+                        Replace(target, s, askStart, askEnd, CopyCase(original, answer.ChangeTo));
+                        break;
                     }
+                    case TSpellAction::Add:
+                        if (userNamed && userWords_->Add(word)) userModified_ = true;
+                        break;
+                    case TSpellAction::Cancel: cancelled_ = true; return;
+                    default: break;
                 }
             }
         }
         ++s.pos;
         wordStart = s.pos;
     }
+}
+
+TQorSpellEngine::Verdict TQorSpellEngine::Judge(const std::string& word, bool userNamed) const {
+    if (DigitsAndDashOnly(word) || ignoreAll_.find(word) != ignoreAll_.end()) return Verdict::Skip;
+    if (changeAll_.find(word) != changeAll_.end()) return Verdict::Change;
+    if (dictionary_->Lookup(word) || (userNamed && userWords_->Contains(word))) return Verdict::Known;
+    return Verdict::Unknown;
+}
+
+bool TQorSpellEngine::WouldStop(std::string_view text) const {
+    if (!dictionary_) return false;
+    const bool userNamed = userWords_.has_value() && !userName_.empty();
+    const int end = static_cast<int>(text.size());
+    const auto at = [text, end](int i) { return i >= 0 && i < end ? text[static_cast<std::size_t>(i)] : '\0'; };
+    int pos = 0;
+    int wordStart = 0;
+    char c = at(0);
+    std::string word;
+    while (pos < end) {
+        const int wordEnd = ReadRun(at, pos, end, c, wordStart);
+        if (wordEnd - wordStart > 1) {
+            word.assign(text, static_cast<std::size_t>(wordStart), static_cast<std::size_t>(wordEnd - wordStart));
+            for (char& ch : word) ch = AsciiLower(ch);
+            const Verdict verdict = Judge(word, userNamed);
+            if (verdict == Verdict::Change || verdict == Verdict::Unknown) return true;
+        }
+        ++pos;
+        wordStart = pos;
+    }
+    return false;
+}
+
+bool TQorSpellEngine::WouldStop(std::u16string_view text) {
+    SpellBytesOf(text, scratch_);
+    return WouldStop(std::string_view(scratch_));
 }
 
 void TQorSpellEngine::FinishCheck() {

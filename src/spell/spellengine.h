@@ -109,6 +109,14 @@ public:
     // Closes the dialog and tells the user the check is complete.
     void FinishCheck();
     bool Cancelled() const { return cancelled_; }
+    // True when CheckControl over the whole of `text` (read from its start)
+    // would stop at a word: one it would ask about, or change by an earlier
+    // "Change All" answer, with the lists as they stand now. Asks, changes
+    // and counts nothing. Spell Check All opens only the modules whose text
+    // this finds something in.
+    bool WouldStop(std::string_view text) const;
+    // The same for a text as the editor holds it (SpellBytesOf).
+    bool WouldStop(std::u16string_view text);
     // Words looked up since the engine was made (for benchmarks).
     std::size_t WordsExamined() const { return examined_; }
     // The words the scan looked up, in order, when `words` is given (for
@@ -116,6 +124,11 @@ public:
     void RecordWords(StringList* words) { record_ = words; }
 
 private:
+    // What the scan does with a word (lower case): passes it unread (digits
+    // only, ignored for this check), changes it (Change All), or looks it up
+    // and passes it or asks about it.
+    enum class Verdict { Skip, Change, Known, Unknown };
+    Verdict Judge(const std::string& word, bool userNamed) const;
     struct Scan;
     void RunScan(TSpellTarget& target, Scan& s);
     // Replaces the word [start, end) by `text` in the target, keeping the
@@ -136,6 +149,7 @@ private:
     Scan* scan_ = nullptr;
     std::size_t examined_ = 0;
     StringList* record_ = nullptr;
+    std::string scratch_;  // WouldStop's text, its memory reused
 };
 
 }  // namespace qm

@@ -1,8 +1,42 @@
 #include "spell/spelltarget.h"
 
 #include <algorithm>
+#include <array>
+
+#include "util/cp1252.h"
 
 namespace qm {
+
+namespace {
+
+// One byte per UTF-16 unit, built once: the scan reads whole projects.
+const std::array<char, 0x10000>& SpellByteTable() {
+    static const std::array<char, 0x10000> table = [] {
+        std::array<char, 0x10000> t{};
+        for (char32_t u = 0; u < 0x10000; ++u) {
+            char b = '?';
+            if (u < 0x80)
+                b = static_cast<char>(u);
+            else if (u == 0x2028 || u == 0x2029 || u == 0xFDD0 || u == 0xFDD1)
+                b = '\n';  // line, paragraph and frame breaks
+            else if (u < 0xD800 || u > 0xDFFF)
+                b = CodePointToCp1252(u);
+            t[u] = b;
+        }
+        return t;
+    }();
+    return table;
+}
+
+}  // namespace
+
+char SpellByteOf(char16_t unit) { return SpellByteTable()[unit]; }
+
+void SpellBytesOf(std::u16string_view text, std::string& out) {
+    const auto& table = SpellByteTable();
+    out.resize(text.size());
+    for (std::size_t i = 0; i < text.size(); ++i) out[i] = table[text[i]];
+}
 
 void TStringSpellTarget::Select(int start, int length) {
     const int len = Length();

@@ -10,6 +10,14 @@
 
 namespace qm {
 
+// The byte the scan reads for one UTF-16 unit of a text: its Windows-1252
+// byte; a line or paragraph break (and Qt's frame marks) LF; anything the
+// code page lacks, surrogates included, '?'. So the editor's text and a
+// module's stored text read the same.
+char SpellByteOf(char16_t unit);
+// SpellByteOf of each unit into `out` (one byte a unit).
+void SpellBytesOf(std::u16string_view text, std::string& out);
+
 // The answers of the spelling dialog, with the dialog's action codes.
 enum class TSpellAction : int { None = 0, Ignore = 1, IgnoreAll = 2, Change = 3, ChangeAll = 4, Add = 5, Cancel = 7 };
 

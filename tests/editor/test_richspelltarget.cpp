@@ -12,6 +12,7 @@
 
 #include "editor/richspelltarget.h"
 #include "editor/richtext2.h"
+#include "search/modulesearch.h"
 #include "spell/qdfbuilder.h"
 #include "spell/spellengine.h"
 #include "support/qtapp.h"
@@ -74,6 +75,49 @@ TEST_F(RichSpellTarget, GivesOneWindows1252BytePerPosition) {
         qm::TRichTextSpellTarget target(*edit);
         EXPECT_EQ(target.Length(), edit->GetTextLen());
         EXPECT_EQ(target.Text(), r.bytes);
+    }
+}
+
+// The text as the scan reads it: word characters and the tag marks; every
+// other byte only ends a word (the breaks differ: the model's CR and VT are
+// the editor's LF).
+std::string ScanView(std::string text) {
+    for (char& c : text)
+        if (!qm::IsSpellWordChar(c) && c != '<' && c != '>') c = ' ';
+    return text;
+}
+
+// Spell Check All reads a module's stored text through the search library
+// instead of loading it here: the scan must read the same in both, or a
+// word would be missed.
+TEST_F(RichSpellTarget, AStoredModuleTextReadsAsTheEditorShowsIt) {
+    const std::string head = "{\\rtf1\\ansi\\deff0{\\fonttbl{\\f0\\fnil Arial;}{\\f1\\fnil Symbol;}}\r\n\\pard\\f0\\fs20 ";
+    struct Row {
+        const char* name;
+        std::string text;
+    } rows[] = {
+        {"paragraphs and runs", head + "The {\\b cat} sat\\par\r\n on the {\\i mat}\\par\r\n}"},
+        {"hidden text", head + "the {\\v wrld hidden} cat\\par}"},
+        {"tabs, line breaks and a page break", head + "the\\tab cat\\line sat\\page mat\\par}"},
+        {"symbols", head + "a\\emdash b\\endash c\\lquote d\\rquote e\\ldblquote f\\rdblquote g\\bullet h\\par}"},
+        {"code page escapes and Unicode", head + "caf\\'e9 \\u8364? na\\u239?ve \\u20013?x\\par}"},
+        {"tags and links", head + "<LINK TOPIC=\"Wrld\">the cat</LINK> <B>sat</B>\\par}"},
+        {"a picture and a field", head +
+             "the {\\pict\\wmetafile8\\picw10\\pich10 0102} cat {\\field{\\*\\fldinst HYPERLINK \"x\"}{\\fldrslt "
+             "wrld}}\\par}"},
+        {"a footnote", head + "the{\\footnote\\pard\\plain # wrld} cat\\par}"},
+        {"a table", head + "\\trowd\\cellx1000\\cellx2000\\intbl the\\cell cat\\cell\\row\\pard sat\\par}"},
+        {"an empty document", "{\\rtf1\\ansi}"},
+        {"plain text", "the cat\r\nsat on\r\n\r\nthe mat"},
+        {"broken RTF shown as text", "{\\rtf1 the {\\b cat"},
+    };
+    for (const Row& r : rows) {
+        SCOPED_TRACE(r.name);
+        edit->SetRtfText(r.text);
+        qm::TRichTextSpellTarget target(*edit);
+        std::string stored;
+        qm::SpellBytesOf(qm::ModulePlainText(r.text), stored);
+        EXPECT_EQ(ScanView(stored), ScanView(target.Text()));
     }
 }
 

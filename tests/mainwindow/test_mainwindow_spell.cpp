@@ -19,13 +19,16 @@
 #include <deque>
 #include <fstream>
 #include <functional>
+#include <map>
 
 #include "editor/spellcheckdlg.h"
 #include "mainwindow/spellcommands.h"
 #include "mainwindow_fixture.h"
 #include "model/options.h"
+#include "search/modulesearch.h"
 #include "spell/qdfbuilder.h"
 #include "spell/spellengine.h"
+#include "util/cp1252.h"
 #include "util/fileio.h"
 #include "widgets/actiontable.h"
 
@@ -223,6 +226,159 @@ TEST_F(MainWindowSpellTest, CheckAllVisitsTopicsThenPopups) {
     EXPECT_EQ(w->ActivePage(), qm::ExplorerPage::Popups);
     EXPECT_TRUE(w->SpellEngine()->StartAtCaret);
     EXPECT_TRUE(w->Editor()->HideSelection());
+}
+
+// Spell Check All over a project of its own: the walk opens only the
+// modules where it stops, and leaves the rest as they were.
+class CheckAllWalkTest : public MainWindowSpellTest {
+protected:
+    struct Module {
+        const char* name;
+        const char* body;
+        qm::TopicKind kind = qm::TopicKind::Topic;
+    };
+    // Saves and opens a project of exactly `modules`, with the first topic
+    // open and nothing loaded since.
+    std::unique_ptr<qm::TfrmMain> StartProject(const std::vector<Module>& modules, int historyStack = 300) {
+        qm::TProject p;
+        p.NewProject();
+        p.Topics.Clear();
+        for (const Module& m : modules) {
+            qm::TTopicNode& node = p.Topics.AddNew();
+            node.SetName(m.name);
+            node.Kind = m.kind;
+            node.Text = BodyRtf(m.body);
+        }
+        const std::string path = root_ + "walk.qpf";
+        p.SaveToFile(path);
+        Dictionaries({"the", "cat", "sat", "text", "world", "test", "and"});
+        onLoadModule = nullptr;
+        auto w = Start({qm::FromCp1252(path)});
+        EXPECT_TRUE(started);
+        w->Options().HistoryStack = historyStack;
+        OpenRow(*w, "lstTopics", QString::fromLatin1(modules.front().name));
+        w->ClearHistory();
+        loaded.clear();
+        onLoadModule = [this, w = w.get()](qm::TNodeId id) {
+            loaded.push_back(w->Project().Topics.FindById(id)->GetName());
+        };
+        script = std::make_unique<DialogScript>(w->SpellCommands().DialogUi());
+        stored.clear();
+        for (const auto& node : w->Project().Topics) stored[node->GetName()] = node->Text;
+        return w;
+    }
+    // A module's stored text as plain text.
+    static std::string Plain(qm::TfrmMain& w, const char* name) {
+        const qm::TTopicNode* node = w.Project().Topics.FindByName(name);
+        return node ? qm::Utf16ToCp1252(qm::ModulePlainText(node->Text)) : std::string();
+    }
+    // Sets the dialog's "Change to" text and clicks the button.
+    static std::function<void(qm::TQorSpellCheckDlg&)> ChangeTo(const char* text) {
+        return [text](qm::TQorSpellCheckDlg& d) { d.txtSuggestions->setText(QString::fromLatin1(text)); };
+    }
+
+    std::vector<std::string> loaded;
+    std::map<std::string, std::string> stored;  // the texts before the check
+};
+
+TEST_F(CheckAllWalkTest, OpensOnlyTheModulesWithAWordToAskAbout) {
+    // The history (newest first) is the one a walk that opened every module
+    // leaves, also when its limit keeps only the last few.
+    struct Row {
+        int historyStack;
+        QStringList back;
+    } rows[] = {
+        {300, {"T6", "T5", "T4", "T3", "T2", "T1"}},
+        {5, {"T6", "T5", "T4", "T3", "T2"}},
+    };
+    for (const Row& r : rows) {
+        SCOPED_TRACE(r.historyStack);
+        auto w = StartProject({{"T1", "the cat sat"},
+                               {"T2", "the wrld text"},
+                               {"T3", "the text"},
+                               {"T4", "cat and text"},
+                               {"T5", "Tset the cat and tset"},
+                               {"T6", "the world"},
+                               {"P1", "the text", qm::TopicKind::Popup}},
+                              r.historyStack);
+        script->Expect(QStringLiteral("wrld"), "cmdChange", ChangeTo("world"));
+        script->Expect(QStringLiteral("tset"), "cmdChangeAll", ChangeTo("test"));
+        ui.ExpectMessage(MsgKind::Information, kCompleted);
+        Act(*w, "actCheckSpellAll")->trigger();
+        EXPECT_TRUE(script->steps.empty());
+        EXPECT_EQ(script->shown, (QStringList{"wrld", "tset"}));
+        // Loaded: the two with a misspelling, and the one the walk ends in.
+        EXPECT_EQ(loaded, (std::vector<std::string>{"T2", "T5", "P1"}));
+        EXPECT_EQ(Plain(*w, "T2"), "the world text");
+        EXPECT_EQ(Plain(*w, "T5"), "Test the cat and test");
+        // T1, open when the check began, was stored when it was left.
+        for (const char* clean : {"T3", "T4", "T6"}) {
+            SCOPED_TRACE(clean);
+            EXPECT_EQ(w->Project().Topics.FindByName(clean)->Text, stored[clean]);
+        }
+        EXPECT_TRUE(w->Project().Modified);
+        // It ends where a walk through every module ends.
+        EXPECT_EQ(CurrentName(*w), "P1");
+        EXPECT_EQ(w->ActivePage(), qm::ExplorerPage::Popups);
+        EXPECT_EQ(w->ListRow(qm::ExplorerPage::Topics), 5);
+        EXPECT_EQ(w->ListRow(qm::ExplorerPage::Popups), 0);
+        EXPECT_EQ(w->BackHistory(), r.back);
+        w.reset();
+    }
+}
+
+// A Change All answer makes a later module one the check changes, though it
+// asks nothing there.
+TEST_F(CheckAllWalkTest, AChangeAllWordOpensTheLaterModulesThatHoldIt) {
+    auto w = StartProject({{"T1", "the tset"}, {"T2", "the cat"}, {"T3", "Tset and cat"}, {"T4", "the text"}});
+    script->Expect(QStringLiteral("tset"), "cmdChangeAll", ChangeTo("test"));
+    ui.ExpectMessage(MsgKind::Information, kCompleted);
+    Act(*w, "actCheckSpellAll")->trigger();
+    EXPECT_EQ(script->shown, (QStringList{"tset"}));
+    EXPECT_EQ(loaded, (std::vector<std::string>{"T3", "T4"}));
+    EXPECT_EQ(Plain(*w, "T1"), "the test");
+    EXPECT_EQ(Plain(*w, "T3"), "Test and cat");
+    EXPECT_EQ(w->Project().Topics.FindByName("T2")->Text, stored["T2"]);
+}
+
+// The open module's unsaved text is the one checked, not its stored text;
+// met first, it is checked as it stands, only its selection when it has one.
+TEST_F(CheckAllWalkTest, TheOpenModuleIsCheckedAsItStandsInTheEditor) {
+    struct Row {
+        const char* name;
+        const char* open;    // the module open and edited
+        const char* stored;  // its stored text
+        const char* typed;   // its text in the editor, not stored yet
+        int selStart;
+        int selLength;
+        QStringList asked;
+        std::vector<std::string> loaded;
+    } rows[] = {
+        // T3 is loaded afresh as an open of every module would: after T2.
+        {"a misspelling typed", "T3", "the cat", "the wrld cat", 0, 0, {"wrld"}, {"T2", "T3", "T4"}},
+        {"a misspelling corrected", "T3", "the wrld cat", "the world cat", 0, 0, {}, {"T4"}},
+        {"the first module's selection cuts a word", "T1", "the text", "the cat sat", 4, 6, {"sa"}, {"T4"}},
+        {"the first module's caret", "T1", "the text", "the wrld sat", 9, 0, {"wrld"}, {"T4"}},
+    };
+    for (const Row& r : rows) {
+        SCOPED_TRACE(r.name);
+        auto w = StartProject({{"T1", "the text"}, {"T2", "the cat"}, {"T3", "the text"}, {"T4", "the text"}});
+        w->Project().Topics.FindByName(r.open)->Text = BodyRtf(r.stored);
+        OpenRow(*w, "lstTopics", QString::fromLatin1(r.open));
+        loaded.clear();
+        w->Editor()->setPlainText(QString::fromLatin1(r.typed));
+        w->Editor()->SetSelStart(r.selStart);
+        w->Editor()->SetSelLength(r.selLength);
+        for (const QString& word : r.asked) script->Expect(word, "cmdIgnore");
+        ui.ExpectMessage(MsgKind::Information, kCompleted);
+        Act(*w, "actCheckSpellAll")->trigger();
+        EXPECT_TRUE(script->steps.empty());
+        EXPECT_EQ(script->shown, r.asked);
+        EXPECT_EQ(loaded, r.loaded);
+        EXPECT_EQ(Plain(*w, r.open), r.typed);
+        EXPECT_EQ(CurrentName(*w), "T4");
+        w.reset();
+    }
 }
 
 TEST_F(MainWindowSpellTest, CheckAllShowsAWordFarDownLaidOutAndInView) {

@@ -151,6 +151,11 @@ TEST_F(SpellScan, ReportsExactlyTheUnknownWords) {
         engine.StartAtCaret = r.startAtCaret;
         qm::TStringSpellTarget target(r.text);
         target.Select(r.selStart, r.selLength);
+        // A check of the whole text stops exactly where the pre-check says.
+        const bool whole = r.selLength < 2 && !r.startAtCaret;
+        if (whole) {
+            EXPECT_EQ(engine.WouldStop(std::string_view(r.text)), !r.expected.empty());
+        }
         Check(target);
         EXPECT_EQ(ui.asked, r.expected);
         EXPECT_EQ(target.Value(), r.text);
@@ -235,6 +240,61 @@ TEST_F(SpellScan, ResetListsForgetsChangeAllAndCancel) {
     EXPECT_TRUE(engine.Cancelled());
     engine.ResetLists();
     EXPECT_FALSE(engine.Cancelled());
+}
+
+// The pre-check follows the answers of the check so far: words ignored for
+// all or added no longer stop it, a word to change for all does (it is
+// changed without a question), and ResetLists brings every word back.
+TEST_F(SpellScan, WouldStopFollowsTheAnswersSoFar) {
+    LoadMine("Velgrave\r\n");
+    qm::TStringSpellTarget target("tset wrld hlelo");
+    ui.Expect("tset", TSpellAction::IgnoreAll);
+    ui.Expect("wrld", TSpellAction::Add);
+    ui.Expect("hlelo", TSpellAction::ChangeAll, "hello");
+    engine.ResetLists();
+    engine.CheckControl(target);
+    struct Row {
+        const char* text;
+        bool stops;
+        bool stopsAfterReset;
+    } rows[] = {
+        {"The TSET is", false, true},
+        {"Wrld velgrave", false, false},
+        {"a Hlelo", true, true},
+        {"the <hlelo> text", false, false},
+        {"", false, false},
+    };
+    for (const bool reset : {false, true}) {
+        if (reset) engine.ResetLists();
+        for (const Row& r : rows) {
+            SCOPED_TRACE(std::string(r.text) + (reset ? " (after ResetLists)" : ""));
+            EXPECT_EQ(engine.WouldStop(std::string_view(r.text)), reset ? r.stopsAfterReset : r.stops);
+        }
+    }
+}
+
+// A text as the editor holds it (UTF-16) reads as its Windows-1252 bytes:
+// letters of the code page belong to words, breaks and characters it lacks
+// end them.
+TEST_F(SpellScan, WouldStopReadsUtf16AsTheEditorsBytes) {
+    struct Row {
+        const char* name;
+        std::u16string text;
+        bool stops;
+    } rows[] = {
+        {"an accented letter of the code page", u"caf\u00E9 is", false},
+        {"an unknown word with one", u"na\u00EFve", true},
+        {"a paragraph break ends a word", u"the\u2029test", false},
+        {"a line break ends a word", u"the\u2028test", false},
+        {"a character the code page lacks ends a word", u"te\u4E00st", true},
+        {"a surrogate pair ends a word", u"test\U0001F600the", false},
+        {"a tag between breaks is skipped", u"\u2029<wrld>\u2029the", false},
+        {"an upper-case accented letter is no word character", u"the\u00C9te", false},
+    };
+    for (const Row& r : rows) {
+        SCOPED_TRACE(r.name);
+        EXPECT_EQ(engine.WouldStop(std::u16string_view(r.text)), r.stops);
+    }
 }
 
 TEST_F(SpellScan, AddPutsTheWordInThePersonalListOnce) {
