@@ -9,10 +9,9 @@
 // as bench_spellcheck does). The anchor is the dictionary's look-up of the
 // same words, in the same order. With Qt it also times the whole command in
 // the real main window (offscreen), which reads each topic's stored text and
-// opens in the editor only the ones the check would stop in (none here). Its
-// first round reads every topic's RTF, and is shown for information; the
-// rounds timed against the goal find the plain texts kept from it, as a
-// check after a search or an earlier check of the project does.
+// opens in the editor only the ones the check would stop in (none here):
+// cold, each topic's RTF read for its plain text, as on a project just
+// opened; warm, with the plain texts a search or an earlier check kept.
 //
 // Goal: the scan, and the whole command, within 3 x the anchor. The anchor
 // takes turns with each scan, and each figure is the best of a few rounds:
@@ -31,6 +30,7 @@
 #include <filesystem>
 #include <random>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include <unistd.h>
@@ -175,26 +175,27 @@ void TimeMainWindow(const qm::TTopics& topics, const std::string& qdf, double an
         if (!window.Startup({qm::FromCp1252((root / "bench.qpf").string())})) {
             std::printf("main window: the project did not open\n");
         } else {
-            Best all;
-            double first = 0;
-            for (int round = 0; round < 3; ++round) {
+            // Cold: the command on a project just opened, every topic's RTF
+            // read for its plain text; warm: after a search or an earlier
+            // check, which keep the plain texts. Each has the goal.
+            Best cold, warm;
+            for (int round = 0; round < 5; ++round) {
+                const bool isCold = round < 3;
+                if (isCold) window.ModuleTexts().Clear();
                 ui.last.clear();
                 const auto t0 = Clock::now();
                 window.SpellCommands().actCheckSpellAllExecute();
-                if (round == 0)
-                    first = Seconds(t0);
-                else
-                    all.Add(Seconds(t0));
+                (isCold ? cold : warm).Add(Seconds(t0));
             }
-            // For information: the goal is the command's usual run, below.
-            std::printf("%-34s %9zu words in %8.3f s: %5.2f x the look-up's %.3f s (first round)\n",
-                        "whole command, texts not yet read", words, first, first / anchor, anchor);
-            const double ratio = all.seconds / anchor;
-            std::printf(
-                "%-34s %9zu words in %8.3f s: %5.2f x the look-up's %.3f s (goal %.0f x)%s, %.3f ms a topic "
-                "(\"%s\")\n",
-                "whole command (main window)", words, all.seconds, ratio, anchor, kGoal, ratio > kGoal ? " (over)" : "",
-                1000.0 * all.seconds / topics.Count(), ui.last.toUtf8().constData());
+            for (const auto& [what, best] : {std::pair{"whole command (main window), cold", &cold},
+                                             std::pair{"whole command (main window), warm", &warm}}) {
+                const double ratio = best->seconds / anchor;
+                std::printf(
+                    "%-34s %9zu words in %8.3f s: %5.2f x the look-up's %.3f s (goal %.0f x)%s, %.3f ms a topic "
+                    "(\"%s\")\n",
+                    what, words, best->seconds, ratio, anchor, kGoal, ratio > kGoal ? " (over)" : "",
+                    1000.0 * best->seconds / topics.Count(), ui.last.toUtf8().constData());
+            }
         }
     }
     std::error_code ec;
