@@ -482,8 +482,8 @@ private:
 
     static Paragraph Fresh(const Paragraph& like) {
         Paragraph p;
-        p.format = like.format;
-        p.markFormat = like.markFormat;
+        p.setFormat(like.sharedFormat());
+        p.setMarkFormat(like.sharedMarkFormat());
         return p;
     }
     void emit(Paragraph&& p) {

@@ -122,16 +122,20 @@ TEST(Paragraph, EqualityComparesRunsNotHowTheyWereMade) {
     EXPECT_FALSE(a == otherFormat);
 
     qm::Paragraph otherMark = a;
-    otherMark.markFormat.italic = true;
+    qm::CharFormat italicMark = a.markFormat();
+    italicMark.italic = true;
+    otherMark.setMarkFormat(italicMark);
     EXPECT_FALSE(a == otherMark);
     qm::Paragraph otherParagraph = a;
-    otherParagraph.format.leftIndent = 100;
+    qm::ParaFormat indented = a.format();
+    indented.leftIndent = 100;
+    otherParagraph.setFormat(indented);
     EXPECT_FALSE(a == otherParagraph);
 }
 
 TEST(Paragraph, FormatAtRunBoundariesAndTheMark) {
     qm::Paragraph p;
-    p.markFormat = Fmt(9);
+    p.setMarkFormat(Fmt(9));
     EXPECT_EQ(p.formatAt(0), Fmt(9));
     p.append(u"ab", Fmt(1));
     EXPECT_EQ(p.formatAt(0), Fmt(1));
