@@ -289,15 +289,17 @@ RichDocument GetQtDocument(const QTextDocument& qdoc) {
         recent.push_back(std::make_shared<const CharFormat>(std::move(f)));
         return recent.back();
     };
-    // The paragraph format of the block before, shared while blocks repeat it.
+    // The formats of the block before, shared while blocks repeat them.
     SharedParaFormat paraFormat;
+    Paragraph formatsOf;
     for (QTextBlock b = qdoc.begin(); b.isValid(); b = b.next()) {
         Paragraph p;
         ParaFormat pf = FromQtFormat(b.blockFormat());
         if (b.textList() && !b.blockFormat().hasProperty(textprop::Numbering)) pf.numbering = ParaNumbering::Bullet;
         if (!paraFormat || !(*paraFormat == pf)) paraFormat = std::make_shared<const ParaFormat>(std::move(pf));
-        p.setFormat(paraFormat);
-        p.setMarkFormat(shared(FromQtFormat(b.charFormat())));
+        formatsOf.setFormat(paraFormat);
+        formatsOf.setMarkFormat(shared(FromQtFormat(b.charFormat())));
+        p.setFormatsOf(formatsOf);
         for (auto it = b.begin(); !it.atEnd(); ++it) {
             QTextFragment frag = it.fragment();
             if (!frag.isValid()) continue;

@@ -482,8 +482,7 @@ private:
 
     static Paragraph Fresh(const Paragraph& like) {
         Paragraph p;
-        p.setFormat(like.sharedFormat());
-        p.setMarkFormat(like.sharedMarkFormat());
+        p.setFormatsOf(like);
         return p;
     }
     void emit(Paragraph&& p) {

@@ -20,15 +20,13 @@ const CharFormat kDefaultCharFormat{};
 }  // namespace
 
 Paragraph::Paragraph(const Paragraph& other)
-    : format_(other.format_),
-      mark_(other.mark_),
+    : formats_(other.formats_),
       body_(other.body_ ? std::make_unique<Body>(*other.body_) : nullptr) {}
 
 Paragraph& Paragraph::operator=(const Paragraph& other) {
     if (this != &other) {
         std::unique_ptr<Body> body = other.body_ ? std::make_unique<Body>(*other.body_) : nullptr;
-        format_ = other.format_;
-        mark_ = other.mark_;
+        formats_ = other.formats_;
         body_ = std::move(body);
     }
     return *this;
@@ -36,27 +34,48 @@ Paragraph& Paragraph::operator=(const Paragraph& other) {
 
 Paragraph::~Paragraph() = default;
 
-const ParaFormat& Paragraph::format() const { return format_ ? *format_ : kDefaultParaFormat; }
+const ParaFormat& Paragraph::format() const {
+    return formats_ && formats_->format ? *formats_->format : kDefaultParaFormat;
+}
+
+const SharedParaFormat& Paragraph::sharedFormat() const {
+    static const SharedParaFormat none;
+    return formats_ ? formats_->format : none;
+}
 
 void Paragraph::setFormat(const ParaFormat& format) {
-    if (format == kDefaultParaFormat)
-        format_.reset();
-    else if (!format_ || !(*format_ == format))
-        format_ = std::make_shared<const ParaFormat>(format);
+    if (format == this->format()) return;
+    setFormat(format == kDefaultParaFormat ? nullptr : std::make_shared<const ParaFormat>(format));
 }
 
-void Paragraph::setFormat(SharedParaFormat format) { format_ = std::move(format); }
+void Paragraph::setFormat(SharedParaFormat format) {
+    if (format != sharedFormat()) setFormats(std::move(format), sharedMarkFormat());
+}
 
-const CharFormat& Paragraph::markFormat() const { return mark_ ? *mark_ : kDefaultCharFormat; }
+const CharFormat& Paragraph::markFormat() const {
+    return formats_ && formats_->mark ? *formats_->mark : kDefaultCharFormat;
+}
+
+const SharedCharFormat& Paragraph::sharedMarkFormat() const {
+    static const SharedCharFormat none;
+    return formats_ ? formats_->mark : none;
+}
 
 void Paragraph::setMarkFormat(const CharFormat& format) {
-    if (format == kDefaultCharFormat)
-        mark_.reset();
-    else if (!mark_ || !(*mark_ == format))
-        mark_ = std::make_shared<const CharFormat>(format);
+    if (format == markFormat()) return;
+    setMarkFormat(format == kDefaultCharFormat ? nullptr : std::make_shared<const CharFormat>(format));
 }
 
-void Paragraph::setMarkFormat(SharedCharFormat format) { mark_ = std::move(format); }
+void Paragraph::setMarkFormat(SharedCharFormat format) {
+    if (format != sharedMarkFormat()) setFormats(sharedFormat(), std::move(format));
+}
+
+void Paragraph::setFormats(SharedParaFormat format, SharedCharFormat mark) {
+    if (!format && !mark)
+        formats_.reset();
+    else
+        formats_ = std::make_shared<const Formats>(Formats{std::move(format), std::move(mark)});
+}
 
 std::u16string_view Paragraph::text() const { return body_ ? std::u16string_view(body_->text) : std::u16string_view(); }
 
@@ -159,8 +178,8 @@ void Paragraph::shrinkToFit() {
 }
 
 bool Paragraph::operator==(const Paragraph& other) const {
-    if (format_ != other.format_ && !(format() == other.format())) return false;
-    if (mark_ != other.mark_ && !(markFormat() == other.markFormat())) return false;
+    if (formats_ != other.formats_ && (!(format() == other.format()) || !(markFormat() == other.markFormat())))
+        return false;
     if (text() != other.text()) return false;
     const std::size_t n = runCount();
     if (n != other.runCount()) return false;
@@ -212,8 +231,7 @@ void RichDocument::appendText(std::u16string_view text, const CharFormat& format
         start = i + 1;
         paragraphs.back().setMarkFormat(shared);
         Paragraph next;
-        next.setFormat(paragraphs.back().sharedFormat());
-        next.setMarkFormat(shared);
+        next.setFormatsOf(paragraphs.back());
         paragraphs.push_back(std::move(next));
     }
     addPiece(text.substr(start));

@@ -112,8 +112,9 @@ struct TextRun {
 // paragraphs of the same text and formats are the same runs.
 //
 // A document may hold millions of paragraphs, most of them alike: the
-// paragraph and mark formats are shared, never copied, and an empty
-// paragraph takes no memory beyond its own few words.
+// paragraph and mark formats are shared, never copied (paragraphs of the
+// same two formats hold one pair), and an empty paragraph takes no memory
+// beyond its own three words.
 class Paragraph {
 public:
     class RunList;
@@ -128,16 +129,19 @@ public:
     const ParaFormat& format() const;
     void setFormat(const ParaFormat& format);
     void setFormat(SharedParaFormat format);
-    // The format as held, to give to other paragraphs; null for the default.
-    const SharedParaFormat& sharedFormat() const { return format_; }
+    // The format as held, to give to other paragraphs; may be null, for the
+    // default.
+    const SharedParaFormat& sharedFormat() const;
 
     // The format of the paragraph mark: what an empty paragraph shows and
     // what text typed at its end takes.
     const CharFormat& markFormat() const;
     void setMarkFormat(const CharFormat& format);
     void setMarkFormat(SharedCharFormat format);
-    // The mark's format as held; null for the default.
-    const SharedCharFormat& sharedMarkFormat() const { return mark_; }
+    // The mark's format as held; may be null, for the default.
+    const SharedCharFormat& sharedMarkFormat() const;
+    // Takes both formats of `like`, sharing them.
+    void setFormatsOf(const Paragraph& like) { formats_ = like.formats_; }
 
     // The characters of the runs.
     std::u16string_view text() const;
@@ -179,9 +183,15 @@ private:
     void appendRun(std::u16string_view text, const SharedCharFormat* shared, const CharFormat& value);
     std::uint32_t formatIndex(const SharedCharFormat* shared, const CharFormat& value);
 
-    // Null stands for the default format.
-    SharedParaFormat format_;
-    SharedCharFormat mark_;
+    // The two formats, shared as a pair by the paragraphs that have both; a
+    // null pointer stands for the default format.
+    struct Formats {
+        SharedParaFormat format;
+        SharedCharFormat mark;
+    };
+    void setFormats(SharedParaFormat format, SharedCharFormat mark);
+
+    std::shared_ptr<const Formats> formats_;
     std::unique_ptr<Body> body_;
 };
 

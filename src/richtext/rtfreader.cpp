@@ -232,6 +232,8 @@ private:
     SharedCharFormat fmt_;
     // The format of the last paragraph; null while it is the default.
     SharedParaFormat paraFormat_;
+    // An empty paragraph of the last paragraph's formats.
+    Paragraph formatsOf_;
     // The formats made so far, by the character state they came from (valid
     // while the font and colour tables stay as they are) and by value, so
     // that each format is held once however many runs have it.
@@ -900,11 +902,12 @@ private:
         }
         flushPending();
         State& s = st();
-        // Paragraphs in a row mostly share their format: one copy for them all.
+        // Paragraphs in a row mostly share their formats: one copy for them all.
         if (!(paraFormat_ ? *paraFormat_ == s.para : s.para == ParaFormat()))
-            paraFormat_ = std::make_shared<const ParaFormat>(s.para);
-        cur_.setFormat(paraFormat_);
-        cur_.setMarkFormat(format());
+            paraFormat_ = s.para == ParaFormat() ? nullptr : std::make_shared<const ParaFormat>(s.para);
+        formatsOf_.setFormat(paraFormat_);
+        formatsOf_.setMarkFormat(format());
+        cur_.setFormatsOf(formatsOf_);
         if (tables_) {
             if (s.intbl) {
                 tables_->current();

@@ -192,7 +192,7 @@ void ApplyEdits(RichDocument& doc, const std::vector<TTextEdit>& edits) {
             start = k + 1;
             // The new break is the new paragraph's mark, as the editor has it.
             Paragraph next;
-            next.setFormat(cur.sharedFormat());
+            next.setFormatsOf(cur);
             next.setMarkFormat(format);
             out.push_back(std::move(cur));
             cur = std::move(next);
@@ -214,8 +214,7 @@ void ApplyEdits(RichDocument& doc, const std::vector<TTextEdit>& edits) {
         if (!open) {
             // A paragraph joined to the next keeps its own format and mark.
             cur = Paragraph();
-            cur.setFormat(p.sharedFormat());
-            cur.setMarkFormat(p.sharedMarkFormat());
+            cur.setFormatsOf(p);
             open = true;
         }
         if (pos > end) {
