@@ -5,6 +5,7 @@
 
 #include <regex>
 #include <string>
+#include <vector>
 
 #include "richtext/richdoc.h"
 #include "util/fileio.h"
@@ -139,6 +140,13 @@ TEST(DialectFacts, RealHelpFilesLoadAndKeepTheirContent) {
         qm::RichDocument again = qm::ReadRtf(out);
         EXPECT_TRUE(again == doc);
         EXPECT_EQ(qm::WriteRtf(again), out);
+        // And the import's road, paragraph by paragraph.
+        std::vector<qm::Paragraph> streamed;
+        qm::ReadRtfParagraphs(src, [&](qm::Paragraph&& p) { streamed.push_back(std::move(p)); });
+        qm::RtfStreamWriter w;
+        for (const qm::Paragraph& p : streamed) w.note(p);
+        for (const qm::Paragraph& p : streamed) w.write(p);
+        EXPECT_EQ(w.finish(), out);
     }
 }
 
