@@ -128,6 +128,7 @@ public:
 
     const ParaFormat& format() const;
     void setFormat(const ParaFormat& format);
+    // Shares `format`; null stands for the default.
     void setFormat(SharedParaFormat format);
     // The format as held, to give to other paragraphs; may be null, for the
     // default.
@@ -137,6 +138,7 @@ public:
     // what text typed at its end takes.
     const CharFormat& markFormat() const;
     void setMarkFormat(const CharFormat& format);
+    // Shares `format`; null stands for the default.
     void setMarkFormat(SharedCharFormat format);
     // The mark's format as held; may be null, for the default.
     const SharedCharFormat& sharedMarkFormat() const;
