@@ -60,7 +60,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     const std::string expected = Normalised(in);
     Check(qm::WritePlainText(doc) == expected);
     Check(doc.paragraphs.size() == LineEnds(expected) + 1);
-    for (const qm::Paragraph& p : doc.paragraphs) Check(p.markFormat == format);
+    for (const qm::Paragraph& p : doc.paragraphs) Check(p.markFormat() == format);
     std::vector<qm::Paragraph> streamed;
     qm::ReadPlainTextParagraphs(qm::Cp1252ToUtf16(in), format,
                                 [&streamed](qm::Paragraph&& p) { streamed.push_back(std::move(p)); });

@@ -20,7 +20,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     std::u16string withoutNul = text;
     std::erase(withoutNul, u'\0');
     qm::RichDocument doc;
-    doc.paragraphs.front().markFormat = format;
+    doc.paragraphs.front().setMarkFormat(format);
     doc.appendText(withoutNul, format);
     if (rtf != qm::WriteRtf(doc)) std::abort();
     if (qm::ReadRtf(rtf).paragraphs.size() != doc.paragraphs.size()) std::abort();

@@ -252,8 +252,8 @@ void InsertQtDocument(QTextCursor& cursor, const RichDocument& doc) {
     QTextList* list = nullptr;
     bool first = true;
     for (const Paragraph& p : doc.paragraphs) {
-        QTextBlockFormat bf = ToQtFormat(p.format);
-        QTextCharFormat mark = formats.get(p.markFormat);
+        QTextBlockFormat bf = ToQtFormat(p.format());
+        QTextCharFormat mark = formats.get(p.markFormat());
         if (first) {
             cursor.setBlockFormat(bf);
             cursor.setBlockCharFormat(mark);
@@ -261,7 +261,7 @@ void InsertQtDocument(QTextCursor& cursor, const RichDocument& doc) {
         } else {
             cursor.insertBlock(bf, mark);
         }
-        if (p.format.numbering == ParaNumbering::Bullet) {
+        if (p.format().numbering == ParaNumbering::Bullet) {
             if (list) {
                 list->add(cursor.block());
             } else {
@@ -289,12 +289,17 @@ RichDocument GetQtDocument(const QTextDocument& qdoc) {
         recent.push_back(std::make_shared<const CharFormat>(std::move(f)));
         return recent.back();
     };
+    // The formats of the block before, shared while blocks repeat them.
+    SharedParaFormat paraFormat;
+    Paragraph formatsOf;
     for (QTextBlock b = qdoc.begin(); b.isValid(); b = b.next()) {
         Paragraph p;
-        p.format = FromQtFormat(b.blockFormat());
-        if (b.textList() && !b.blockFormat().hasProperty(textprop::Numbering))
-            p.format.numbering = ParaNumbering::Bullet;
-        p.markFormat = FromQtFormat(b.charFormat());
+        ParaFormat pf = FromQtFormat(b.blockFormat());
+        if (b.textList() && !b.blockFormat().hasProperty(textprop::Numbering)) pf.numbering = ParaNumbering::Bullet;
+        if (!paraFormat || !(*paraFormat == pf)) paraFormat = std::make_shared<const ParaFormat>(std::move(pf));
+        formatsOf.setFormat(paraFormat);
+        formatsOf.setMarkFormat(shared(FromQtFormat(b.charFormat())));
+        p.setFormatsOf(formatsOf);
         for (auto it = b.begin(); !it.atEnd(); ++it) {
             QTextFragment frag = it.fragment();
             if (!frag.isValid()) continue;

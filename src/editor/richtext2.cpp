@@ -731,7 +731,7 @@ TCaretPos TCustomRichText2::GetCaretPos() const {
 
 void TCustomRichText2::Clear() {
     RichDocument empty;
-    empty.paragraphs[0].markFormat = defaultFormat_;
+    empty.paragraphs[0].setMarkFormat(defaultFormat_);
     SetDocument(empty);
     setCurrentCharFormat(ToQtFormat(defaultFormat_));
     SetModified(false);

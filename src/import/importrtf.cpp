@@ -482,8 +482,7 @@ private:
 
     static Paragraph Fresh(const Paragraph& like) {
         Paragraph p;
-        p.format = like.format;
-        p.markFormat = like.markFormat;
+        p.setFormatsOf(like);
         return p;
     }
     void emit(Paragraph&& p) {

@@ -13,27 +13,95 @@ namespace {
 // with before it adds its own: enough for the few formats a paragraph
 // alternates between, without a search that grows with the table.
 constexpr std::size_t kFormatsLookedAt = 8;
+
+const ParaFormat kDefaultParaFormat{};
+const CharFormat kDefaultCharFormat{};
+
 }  // namespace
 
-std::size_t Paragraph::runCount() const {
-    if (!spans_.empty()) return spans_.size();
-    return text_.empty() ? 0 : 1;
+Paragraph::Paragraph(const Paragraph& other)
+    : formats_(other.formats_),
+      body_(other.body_ ? std::make_unique<Body>(*other.body_) : nullptr) {}
+
+Paragraph& Paragraph::operator=(const Paragraph& other) {
+    if (this != &other) {
+        std::unique_ptr<Body> body = other.body_ ? std::make_unique<Body>(*other.body_) : nullptr;
+        formats_ = other.formats_;
+        body_ = std::move(body);
+    }
+    return *this;
 }
 
-std::size_t Paragraph::runBegin(std::size_t i) const { return i == 0 ? 0 : spans_[i - 1].end; }
+Paragraph::~Paragraph() = default;
 
-std::size_t Paragraph::runEnd(std::size_t i) const { return spans_.empty() ? text_.size() : spans_[i].end; }
+const ParaFormat& Paragraph::format() const {
+    return formats_ && formats_->format ? *formats_->format : kDefaultParaFormat;
+}
+
+const SharedParaFormat& Paragraph::sharedFormat() const {
+    static const SharedParaFormat none;
+    return formats_ ? formats_->format : none;
+}
+
+void Paragraph::setFormat(const ParaFormat& format) {
+    if (format == this->format()) return;
+    setFormat(format == kDefaultParaFormat ? nullptr : std::make_shared<const ParaFormat>(format));
+}
+
+void Paragraph::setFormat(SharedParaFormat format) {
+    if (format != sharedFormat()) setFormats(std::move(format), sharedMarkFormat());
+}
+
+const CharFormat& Paragraph::markFormat() const {
+    return formats_ && formats_->mark ? *formats_->mark : kDefaultCharFormat;
+}
+
+const SharedCharFormat& Paragraph::sharedMarkFormat() const {
+    static const SharedCharFormat none;
+    return formats_ ? formats_->mark : none;
+}
+
+void Paragraph::setMarkFormat(const CharFormat& format) {
+    if (format == markFormat()) return;
+    setMarkFormat(format == kDefaultCharFormat ? nullptr : std::make_shared<const CharFormat>(format));
+}
+
+void Paragraph::setMarkFormat(SharedCharFormat format) {
+    if (format != sharedMarkFormat()) setFormats(sharedFormat(), std::move(format));
+}
+
+void Paragraph::setFormats(SharedParaFormat format, SharedCharFormat mark) {
+    if (!format && !mark)
+        formats_.reset();
+    else
+        formats_ = std::make_shared<const Formats>(Formats{std::move(format), std::move(mark)});
+}
+
+std::u16string_view Paragraph::text() const { return body_ ? std::u16string_view(body_->text) : std::u16string_view(); }
+
+std::size_t Paragraph::runCount() const {
+    if (!body_) return 0;
+    if (!body_->spans.empty()) return body_->spans.size();
+    return body_->text.empty() ? 0 : 1;
+}
+
+std::size_t Paragraph::runBegin(std::size_t i) const { return i == 0 ? 0 : body_->spans[i - 1].end; }
+
+std::size_t Paragraph::runEnd(std::size_t i) const {
+    return body_->spans.empty() ? body_->text.size() : body_->spans[i].end;
+}
 
 const SharedCharFormat& Paragraph::runFormat(std::size_t i) const {
-    return formats_[spans_.empty() ? 0 : spans_[i].format];
+    return body_->formats[body_->spans.empty() ? 0 : body_->spans[i].format];
 }
 
 const CharFormat& Paragraph::formatAt(std::size_t pos) const {
-    if (pos >= text_.size()) return markFormat;
-    if (spans_.empty()) return *formats_[0];
-    const auto it = std::upper_bound(spans_.begin(), spans_.end(), pos,
-                                     [](std::size_t v, const Span& span) { return v < span.end; });
-    return *formats_[it->format];
+    if (pos >= length()) return markFormat();
+    const std::vector<Span>& spans = body_->spans;
+    if (spans.empty()) return *body_->formats[0];
+    const auto it =
+        std::upper_bound(spans.begin(), spans.end(), pos, [](std::size_t v, const Span& span) { return v < span.end; });
+    return *body_->formats[it->format];
 }
 
 void Paragraph::append(std::u16string_view text, const CharFormat& format) {
@@ -53,10 +121,13 @@ void Paragraph::append(const Paragraph& other, std::size_t from, std::size_t to)
     to = std::min(to, other.length());
     if (from >= to) return;
     std::size_t i = 0;
-    if (!other.spans_.empty())
-        i = static_cast<std::size_t>(std::upper_bound(other.spans_.begin(), other.spans_.end(), from,
-                                                      [](std::size_t v, const Span& span) { return v < span.end; }) -
-                                     other.spans_.begin());
+    if (!other.body_->spans.empty()) {
+        const std::vector<Span>& spans = other.body_->spans;
+        i = static_cast<std::size_t>(
+            std::upper_bound(spans.begin(), spans.end(), from,
+                             [](std::size_t v, const Span& span) { return v < span.end; }) -
+            spans.begin());
+    }
     for (; i < other.runCount() && other.runBegin(i) < to; ++i) {
         const std::size_t b = std::max(from, other.runBegin(i));
         const std::size_t e = std::min(to, other.runEnd(i));
@@ -67,45 +138,49 @@ void Paragraph::append(const Paragraph& other, std::size_t from, std::size_t to)
 
 void Paragraph::appendRun(std::u16string_view text, const SharedCharFormat* shared, const CharFormat& value) {
     // Positions are 32 bits: far more than any text a reader takes.
-    if (text_.size() + text.size() > UINT32_MAX) throw RtfTooLargeError();
+    if (length() + text.size() > UINT32_MAX) throw RtfTooLargeError();
     const std::size_t n = runCount();
-    if (n > 0) {
-        const SharedCharFormat& last = runFormat(n - 1);
-        if ((shared && last == *shared) || *last == value) {
-            text_.append(text);
-            if (!spans_.empty()) spans_.back().end = static_cast<std::uint32_t>(text_.size());
-            return;
-        }
-    }
     if (n == 0) {
         // The one run of the paragraph: its format is the table's first.
-        spans_.clear();
-        formats_.assign(1, shared ? *shared : std::make_shared<const CharFormat>(value));
-        text_.assign(text);
+        if (!body_) body_ = std::make_unique<Body>();
+        body_->spans.clear();
+        body_->formats.assign(1, shared ? *shared : std::make_shared<const CharFormat>(value));
+        body_->text.assign(text);
+        return;
+    }
+    Body& b = *body_;
+    const SharedCharFormat& last = runFormat(n - 1);
+    if ((shared && last == *shared) || *last == value) {
+        b.text.append(text);
+        if (!b.spans.empty()) b.spans.back().end = static_cast<std::uint32_t>(b.text.size());
         return;
     }
     const std::uint32_t index = formatIndex(shared, value);
-    if (spans_.empty()) spans_.push_back({static_cast<std::uint32_t>(text_.size()), 0});
-    text_.append(text);
-    spans_.push_back({static_cast<std::uint32_t>(text_.size()), index});
+    if (b.spans.empty()) b.spans.push_back({static_cast<std::uint32_t>(b.text.size()), 0});
+    b.text.append(text);
+    b.spans.push_back({static_cast<std::uint32_t>(b.text.size()), index});
 }
 
 std::uint32_t Paragraph::formatIndex(const SharedCharFormat* shared, const CharFormat& value) {
-    const std::size_t stop = formats_.size() > kFormatsLookedAt ? formats_.size() - kFormatsLookedAt : 0;
-    for (std::size_t i = formats_.size(); i-- > stop;)
-        if ((shared && formats_[i] == *shared) || *formats_[i] == value) return static_cast<std::uint32_t>(i);
-    formats_.push_back(shared ? *shared : std::make_shared<const CharFormat>(value));
-    return static_cast<std::uint32_t>(formats_.size() - 1);
+    std::vector<SharedCharFormat>& formats = body_->formats;
+    const std::size_t stop = formats.size() > kFormatsLookedAt ? formats.size() - kFormatsLookedAt : 0;
+    for (std::size_t i = formats.size(); i-- > stop;)
+        if ((shared && formats[i] == *shared) || *formats[i] == value) return static_cast<std::uint32_t>(i);
+    formats.push_back(shared ? *shared : std::make_shared<const CharFormat>(value));
+    return static_cast<std::uint32_t>(formats.size() - 1);
 }
 
 void Paragraph::shrinkToFit() {
-    text_.shrink_to_fit();
-    spans_.shrink_to_fit();
-    formats_.shrink_to_fit();
+    if (!body_) return;
+    body_->text.shrink_to_fit();
+    body_->spans.shrink_to_fit();
+    body_->formats.shrink_to_fit();
 }
 
 bool Paragraph::operator==(const Paragraph& other) const {
-    if (!(format == other.format) || !(markFormat == other.markFormat) || text_ != other.text_) return false;
+    if (formats_ != other.formats_ && (!(format() == other.format()) || !(markFormat() == other.markFormat())))
+        return false;
+    if (text() != other.text()) return false;
     const std::size_t n = runCount();
     if (n != other.runCount()) return false;
     for (std::size_t i = 0; i < n; ++i) {
@@ -139,11 +214,13 @@ std::u16string RichDocument::plainText() const {
 
 void RichDocument::appendText(std::u16string_view text, const CharFormat& format) {
     if (paragraphs.empty()) paragraphs.emplace_back();
+    // One copy of the format for all the paragraphs and runs it makes.
+    const SharedCharFormat shared = std::make_shared<const CharFormat>(format);
     auto addPiece = [&](std::u16string_view piece) {
         if (piece.empty()) return;
         Paragraph& p = paragraphs.back();
-        p.append(piece, format);
-        p.markFormat = format;
+        p.append(piece, shared);
+        p.setMarkFormat(shared);
     };
     std::size_t start = 0;
     for (std::size_t i = 0; i < text.size(); ++i) {
@@ -152,10 +229,9 @@ void RichDocument::appendText(std::u16string_view text, const CharFormat& format
         addPiece(text.substr(start, i - start));
         if (c == u'\r' && i + 1 < text.size() && text[i + 1] == u'\n') ++i;
         start = i + 1;
-        paragraphs.back().markFormat = format;
+        paragraphs.back().setMarkFormat(shared);
         Paragraph next;
-        next.format = paragraphs.back().format;
-        next.markFormat = format;
+        next.setFormatsOf(paragraphs.back());
         paragraphs.push_back(std::move(next));
     }
     addPiece(text.substr(start));
@@ -194,7 +270,7 @@ void ForEachLine(std::basic_string_view<Char> text, OnLine&& line) {
 // `format`: a paragraph holding the line as one run.
 void EmitLine(std::u16string piece, const SharedCharFormat& format, const ParagraphSink& sink) {
     Paragraph p;
-    p.markFormat = *format;
+    p.setMarkFormat(format);
     // NUL is no character of an edit control's text.
     piece.erase(std::remove(piece.begin(), piece.end(), u'\0'), piece.end());
     p.append(piece, format);

@@ -96,6 +96,8 @@ struct ParaFormat {
 // A format shared by the runs (and paragraphs) that have it, so a document
 // with a format change every few characters holds each format once.
 using SharedCharFormat = std::shared_ptr<const CharFormat>;
+// A paragraph format shared by the paragraphs that have it.
+using SharedParaFormat = std::shared_ptr<const ParaFormat>;
 
 // One run of a paragraph as its readers see it: characters of the
 // paragraph's text in one format. Valid until the paragraph changes.
@@ -108,18 +110,44 @@ struct TextRun {
 // as spans of it, each naming a format of the paragraph's table of formats.
 // Adjacent runs always differ in format and no run is empty, so two
 // paragraphs of the same text and formats are the same runs.
+//
+// A document may hold millions of paragraphs, most of them alike: the
+// paragraph and mark formats are shared, never copied (paragraphs of the
+// same two formats hold one pair), and an empty paragraph takes no memory
+// beyond its own three words.
 class Paragraph {
 public:
-    ParaFormat format;
-    // The format of the paragraph mark: what an empty paragraph shows and
-    // what text typed at its end takes.
-    CharFormat markFormat;
-
     class RunList;
 
+    Paragraph() = default;
+    Paragraph(const Paragraph& other);
+    Paragraph& operator=(const Paragraph& other);
+    Paragraph(Paragraph&&) noexcept = default;
+    Paragraph& operator=(Paragraph&&) noexcept = default;
+    ~Paragraph();
+
+    const ParaFormat& format() const;
+    void setFormat(const ParaFormat& format);
+    // Shares `format`; null stands for the default.
+    void setFormat(SharedParaFormat format);
+    // The format as held, to give to other paragraphs; may be null, for the
+    // default.
+    const SharedParaFormat& sharedFormat() const;
+
+    // The format of the paragraph mark: what an empty paragraph shows and
+    // what text typed at its end takes.
+    const CharFormat& markFormat() const;
+    void setMarkFormat(const CharFormat& format);
+    // Shares `format`; null stands for the default.
+    void setMarkFormat(SharedCharFormat format);
+    // The mark's format as held; may be null, for the default.
+    const SharedCharFormat& sharedMarkFormat() const;
+    // Takes both formats of `like`, sharing them.
+    void setFormatsOf(const Paragraph& like) { formats_ = like.formats_; }
+
     // The characters of the runs.
-    std::u16string_view text() const { return text_; }
-    std::size_t length() const { return text_.size(); }
+    std::u16string_view text() const;
+    std::size_t length() const { return text().size(); }
     RunList runs() const;
     // The format of the character at `pos`; the mark's at the end and past it.
     const CharFormat& formatAt(std::size_t pos) const;
@@ -138,8 +166,16 @@ public:
 
 private:
     struct Span {
-        std::uint32_t end;     // one past the run's last character in text_
-        std::uint32_t format;  // index in formats_
+        std::uint32_t end;     // one past the run's last character in text
+        std::uint32_t format;  // index in formats
+    };
+    // The characters and runs; none while the paragraph is empty.
+    struct Body {
+        std::u16string text;
+        // Empty while the paragraph has one run: it then covers all of the
+        // text in formats[0].
+        std::vector<Span> spans;
+        std::vector<SharedCharFormat> formats;
     };
     std::size_t runCount() const;
     std::size_t runBegin(std::size_t i) const;
@@ -149,11 +185,16 @@ private:
     void appendRun(std::u16string_view text, const SharedCharFormat* shared, const CharFormat& value);
     std::uint32_t formatIndex(const SharedCharFormat* shared, const CharFormat& value);
 
-    std::u16string text_;
-    // Empty while the paragraph has at most one run: it then covers all of
-    // text_ in formats_[0].
-    std::vector<Span> spans_;
-    std::vector<SharedCharFormat> formats_;
+    // The two formats, shared as a pair by the paragraphs that have both; a
+    // null pointer stands for the default format.
+    struct Formats {
+        SharedParaFormat format;
+        SharedCharFormat mark;
+    };
+    void setFormats(SharedParaFormat format, SharedCharFormat mark);
+
+    std::shared_ptr<const Formats> formats_;
+    std::unique_ptr<Body> body_;
 };
 
 // The runs of a paragraph, in order.

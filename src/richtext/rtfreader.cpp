@@ -230,6 +230,10 @@ private:
     SharedCharFormat pendingFormat_;
     bool fmtDirty_ = true;
     SharedCharFormat fmt_;
+    // The format of the last paragraph; null while it is the default.
+    SharedParaFormat paraFormat_;
+    // An empty paragraph of the last paragraph's formats.
+    Paragraph formatsOf_;
     // The formats made so far, by the character state they came from (valid
     // while the font and colour tables stay as they are) and by value, so
     // that each format is held once however many runs have it.
@@ -898,8 +902,12 @@ private:
         }
         flushPending();
         State& s = st();
-        cur_.format = s.para;
-        cur_.markFormat = *format();
+        // Paragraphs in a row mostly share their formats: one copy for them all.
+        if (!(paraFormat_ ? *paraFormat_ == s.para : s.para == ParaFormat()))
+            paraFormat_ = s.para == ParaFormat() ? nullptr : std::make_shared<const ParaFormat>(s.para);
+        formatsOf_.setFormat(paraFormat_);
+        formatsOf_.setMarkFormat(format());
+        cur_.setFormatsOf(formatsOf_);
         if (tables_) {
             if (s.intbl) {
                 tables_->current();

@@ -49,7 +49,7 @@ public:
     void note(const Paragraph& p) {
         for (const TextRun& r : p.runs())
             if (!r.text.empty()) noteFormat(r.format);
-        noteFormat(p.markFormat);
+        noteFormat(p.markFormat());
     }
 
     void write(const Paragraph& p) {
@@ -58,9 +58,11 @@ public:
             writeHeader();
             started_ = true;
         }
-        if (first_ || !(p.format == prev_)) writeParaFormat(p.format);
+        // Paragraphs that share their format need no comparison.
+        const bool sameFormat = !first_ && (p.sharedFormat() == prevShared_ || p.format() == prev_);
+        if (!sameFormat) writeParaFormat(p.format());
         if (first_) {
-            const CharFormat& f = p.runs().empty() ? p.markFormat : p.runs().front().format;
+            const CharFormat& f = p.runs().empty() ? p.markFormat() : p.runs().front().format;
             switchTo(f);
             // The blank that ends the first paragraph's control words is
             // written even when no text follows; the import cuts there.
@@ -73,10 +75,13 @@ public:
             switchTo(r.format);
             writeText(r.text);
         }
-        switchTo(p.markFormat);
+        switchTo(p.markFormat());
         out_ += "\\par\r\n";
         pendingBlank_ = false;
-        prev_ = p.format;
+        if (p.sharedFormat() != prevShared_) {
+            prev_ = p.format();
+            prevShared_ = p.sharedFormat();
+        }
     }
 
     std::string finish() {
@@ -97,6 +102,7 @@ private:
     bool started_ = false;
     bool first_ = true;
     ParaFormat prev_;
+    SharedParaFormat prevShared_;  // what prev_ was taken from
 
     int fontIndex(const FontInfo& f) {
         for (std::size_t i = 0; i < fonts_.size(); ++i)

@@ -192,8 +192,8 @@ void ApplyEdits(RichDocument& doc, const std::vector<TTextEdit>& edits) {
             start = k + 1;
             // The new break is the new paragraph's mark, as the editor has it.
             Paragraph next;
-            next.format = cur.format;
-            next.markFormat = format;
+            next.setFormatsOf(cur);
+            next.setMarkFormat(format);
             out.push_back(std::move(cur));
             cur = std::move(next);
         }
@@ -214,8 +214,7 @@ void ApplyEdits(RichDocument& doc, const std::vector<TTextEdit>& edits) {
         if (!open) {
             // A paragraph joined to the next keeps its own format and mark.
             cur = Paragraph();
-            cur.format = p.format;
-            cur.markFormat = p.markFormat;
+            cur.setFormatsOf(p);
             open = true;
         }
         if (pos > end) {

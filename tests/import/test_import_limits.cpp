@@ -172,7 +172,7 @@ TEST(ImportText, WritesWhatTheWholeDocumentGave) {
         ScriptedUi ui;
         ASSERT_TRUE(ImportTextFile(project, open.Id(), dir.file("t.txt"), format, ui));
         RichDocument doc;
-        doc.paragraphs.front().markFormat = format;
+        doc.paragraphs.front().setMarkFormat(format);
         doc.appendText(DecodeTextFile(t), format);
         EXPECT_EQ(open.Text, WriteRtf(doc));
     }

@@ -531,8 +531,8 @@ TEST(ParseRtfFile, EachPageKeepsItsOwnFormatting) {
     ASSERT_FALSE(second.paragraphs[0].runs().empty());
     EXPECT_FALSE(second.paragraphs[0].runs()[0].format.bold);
     EXPECT_EQ(second.paragraphs[0].runs()[0].format.font.face, "Arial");
-    EXPECT_TRUE(second.paragraphs[0].format.keepWithNext);
-    EXPECT_EQ(second.paragraphs[1].format.alignment, ParaAlignment::Center);
+    EXPECT_TRUE(second.paragraphs[0].format().keepWithNext);
+    EXPECT_EQ(second.paragraphs[1].format().alignment, ParaAlignment::Center);
     std::vector<std::unique_ptr<TTopicNode>> list;
     CreateImportedTopics(count, pages, notes, nullptr, list);
     ASSERT_EQ(list.size(), 2u);

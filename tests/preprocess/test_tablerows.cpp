@@ -29,11 +29,13 @@ std::string EditorText(const std::vector<std::string>& lines) {
         Paragraph p;
         std::string text = line;
         if (!text.empty() && text[0] == '|') {
-            p.format.alignment = ParaAlignment::Center;
+            ParaFormat centred;
+            centred.alignment = ParaAlignment::Center;
+            p.setFormat(centred);
             text.erase(0, 1);
         }
         p.append(std::u16string(text.begin(), text.end()), format);
-        p.markFormat = format;
+        p.setMarkFormat(format);
         doc.paragraphs.push_back(std::move(p));
     }
     return WriteRtf(doc);
@@ -149,14 +151,14 @@ TEST_F(TableRowsTest, CellsKeepTheirFormatAndHotspots) {
     ASSERT_EQ(tables.size(), 1u);
     ASSERT_EQ(tables[0].rows.size(), 1u);
     ASSERT_EQ(tables[0].rows[0].cells.size(), 2u);
-    EXPECT_EQ(tables[0].rows[0].cells[0].paragraphs.at(0).format.alignment, ParaAlignment::Center);
-    EXPECT_EQ(tables[0].rows[0].cells[1].paragraphs.at(0).format.alignment, ParaAlignment::Left);
+    EXPECT_EQ(tables[0].rows[0].cells[0].paragraphs.at(0).format().alignment, ParaAlignment::Center);
+    EXPECT_EQ(tables[0].rows[0].cells[1].paragraphs.at(0).format().alignment, ParaAlignment::Left);
     // The hotspots as the help compiler reads them.
     EXPECT_NE(built.find("\\uldb go\\ulnone\\v Details\\v0 \\cell "), std::string::npos) << built;
     EXPECT_NE(built.find("\\ul term\\ulnone\\v Def\\v0 \\cell \\row "), std::string::npos) << built;
     ASSERT_EQ(read.paragraphs.size(), 1u);
     EXPECT_EQ(read.paragraphs[0].text(), u"After");
-    EXPECT_EQ(read.paragraphs[0].format.alignment, ParaAlignment::Center);
+    EXPECT_EQ(read.paragraphs[0].format().alignment, ParaAlignment::Center);
     EXPECT_TRUE(log.Entries().empty());
 }
 

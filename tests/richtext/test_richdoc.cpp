@@ -122,16 +122,83 @@ TEST(Paragraph, EqualityComparesRunsNotHowTheyWereMade) {
     EXPECT_FALSE(a == otherFormat);
 
     qm::Paragraph otherMark = a;
-    otherMark.markFormat.italic = true;
+    qm::CharFormat italicMark = a.markFormat();
+    italicMark.italic = true;
+    otherMark.setMarkFormat(italicMark);
     EXPECT_FALSE(a == otherMark);
     qm::Paragraph otherParagraph = a;
-    otherParagraph.format.leftIndent = 100;
+    qm::ParaFormat indented = a.format();
+    indented.leftIndent = 100;
+    otherParagraph.setFormat(indented);
     EXPECT_FALSE(a == otherParagraph);
+}
+
+// A format held as the default's value is the default: how a format is held
+// never decides equality.
+TEST(Paragraph, EqualityComparesFormatsByValue) {
+    qm::Paragraph held;
+    held.setFormat(std::make_shared<const qm::ParaFormat>());
+    held.setMarkFormat(std::make_shared<const qm::CharFormat>());
+    EXPECT_TRUE(held == qm::Paragraph());
+    EXPECT_EQ(held.format(), qm::ParaFormat());
+
+    qm::Paragraph byValue, byPointer;
+    byValue.setMarkFormat(Fmt(4));
+    byPointer.setMarkFormat(std::make_shared<const qm::CharFormat>(Fmt(4)));
+    EXPECT_TRUE(byValue == byPointer);
+    byValue.setMarkFormat(qm::CharFormat());
+    EXPECT_TRUE(byValue == qm::Paragraph());
+}
+
+// Paragraphs read alike hold one copy of their formats, yet a change to one
+// paragraph's format or mark reaches no other paragraph, nor its other format.
+TEST(Paragraph, SharedFormatsChangeOneParagraphOnly) {
+    qm::RichDocument doc = qm::ReadRtf("{\\rtf1\\pard\\qc\\li100\\b a\\par b\\par\\par c\\par}");
+    ASSERT_EQ(doc.paragraphs.size(), 4u);
+    for (const qm::Paragraph& p : doc.paragraphs) {
+        EXPECT_EQ(p.sharedFormat(), doc.paragraphs[0].sharedFormat());
+        EXPECT_EQ(p.sharedMarkFormat(), doc.paragraphs[0].sharedMarkFormat());
+    }
+    const qm::ParaFormat centred = doc.paragraphs[0].format();
+    const qm::CharFormat bold = doc.paragraphs[0].markFormat();
+    ASSERT_EQ(centred.alignment, qm::ParaAlignment::Center);
+    ASSERT_TRUE(bold.bold);
+
+    qm::ParaFormat right = centred;
+    right.alignment = qm::ParaAlignment::Right;
+    doc.paragraphs[1].setFormat(right);
+    qm::CharFormat italic = bold;
+    italic.italic = true;
+    doc.paragraphs[2].setMarkFormat(italic);
+
+    const struct {
+        qm::ParaAlignment alignment;
+        bool italicMark;
+    } expected[] = {{qm::ParaAlignment::Center, false},
+                    {qm::ParaAlignment::Right, false},
+                    {qm::ParaAlignment::Center, true},
+                    {qm::ParaAlignment::Center, false}};
+    for (std::size_t i = 0; i < 4; ++i) {
+        SCOPED_TRACE(i);
+        const qm::Paragraph& p = doc.paragraphs[i];
+        EXPECT_EQ(p.format().alignment, expected[i].alignment);
+        EXPECT_EQ(p.format().leftIndent, 100);
+        EXPECT_EQ(p.markFormat().italic, expected[i].italicMark);
+        EXPECT_TRUE(p.markFormat().bold);
+    }
+
+    // A paragraph given another's formats has both, and keeps its text.
+    qm::Paragraph c = doc.paragraphs[3];
+    c.setFormatsOf(doc.paragraphs[2]);
+    EXPECT_EQ(c.text(), u"c");
+    EXPECT_EQ(c.format(), centred);
+    EXPECT_EQ(c.markFormat(), italic);
+    EXPECT_EQ(doc.paragraphs[3].markFormat(), bold);
 }
 
 TEST(Paragraph, FormatAtRunBoundariesAndTheMark) {
     qm::Paragraph p;
-    p.markFormat = Fmt(9);
+    p.setMarkFormat(Fmt(9));
     EXPECT_EQ(p.formatAt(0), Fmt(9));
     p.append(u"ab", Fmt(1));
     EXPECT_EQ(p.formatAt(0), Fmt(1));

@@ -36,7 +36,7 @@ TEST(RtfReader, CharacterPropertiesFromFontAndColourTables) {
     EXPECT_EQ(f.highlight, qm::RtfColor::Rgb(10, 20, 30));
     EXPECT_EQ(f.backColor, qm::RtfColor::Rgb(10, 20, 30));
     // The group's end restores the outer state for the paragraph mark.
-    EXPECT_FALSE(doc.paragraphs[0].markFormat.bold);
+    EXPECT_FALSE(doc.paragraphs[0].markFormat().bold);
 }
 
 // The reader makes each format once and takes it again for the same
@@ -81,7 +81,7 @@ TEST(RtfReader, PlainAndPardReset) {
     ASSERT_EQ(doc.paragraphs.size(), 1u);
     const auto& p = doc.paragraphs[0];
     // Paragraph properties are those in force at \par.
-    EXPECT_EQ(p.format, qm::ParaFormat());
+    EXPECT_EQ(p.format(), qm::ParaFormat());
     ASSERT_EQ(p.runs().size(), 2u);
     EXPECT_TRUE(p.runs()[0].format.bold);
     EXPECT_EQ(p.runs()[0].format.sizeHalfPoints, 40);
@@ -92,7 +92,7 @@ TEST(RtfReader, PlainAndPardReset) {
 TEST(RtfReader, ParagraphProperties) {
     qm::RichDocument doc =
         ReadRtf("{\\rtf1\\pard\\qj\\fi-100\\li200\\ri300\\sb10\\sa20\\sl-250\\keepn\\tx100\\tqr\\tx900 x\\par}");
-    const qm::ParaFormat& f = doc.paragraphs.at(0).format;
+    const qm::ParaFormat& f = doc.paragraphs.at(0).format();
     EXPECT_EQ(f.alignment, qm::ParaAlignment::Justify);
     EXPECT_EQ(f.firstIndent, -100);
     EXPECT_EQ(f.leftIndent, 200);
@@ -123,10 +123,10 @@ TEST(RtfReader, LineSpacingRules) {
     for (const auto& c : cases) {
         std::string rtf = std::string("{\\rtf1\\pard") + c.words + " x\\par}";
         qm::RichDocument doc = ReadRtf(rtf);
-        EXPECT_EQ(doc.paragraphs[0].format.lineSpacingRule, c.rule) << c.words;
-        EXPECT_EQ(doc.paragraphs[0].format.lineSpacing, c.spacing) << c.words;
+        EXPECT_EQ(doc.paragraphs[0].format().lineSpacingRule, c.rule) << c.words;
+        EXPECT_EQ(doc.paragraphs[0].format().lineSpacing, c.spacing) << c.words;
         // The rule survives the writer.
-        EXPECT_EQ(ReadRtf(qm::WriteRtf(doc)).paragraphs[0].format, doc.paragraphs[0].format) << c.words;
+        EXPECT_EQ(ReadRtf(qm::WriteRtf(doc)).paragraphs[0].format(), doc.paragraphs[0].format()) << c.words;
     }
 }
 
@@ -135,8 +135,8 @@ TEST(RtfReader, AtMost32TabStops) {
     for (int i = 1; i <= 40; ++i) rtf += "\\tx" + std::to_string(i * 100);
     rtf += " x\\par}";
     qm::RichDocument doc = ReadRtf(rtf);
-    ASSERT_EQ(doc.paragraphs[0].format.tabs.size(), 32u);
-    EXPECT_EQ(doc.paragraphs[0].format.tabs.back(), 3200);
+    ASSERT_EQ(doc.paragraphs[0].format().tabs.size(), 32u);
+    EXPECT_EQ(doc.paragraphs[0].format().tabs.back(), 3200);
 }
 
 TEST(RtfReader, UnicodeSkipsFallbackCharacters) {
@@ -385,9 +385,9 @@ TEST(RtfReaderTables, CellsKeepTheirFormats) {
     const qm::RtfTableRow& row = read.tables[0].rows.at(0);
     ASSERT_EQ(row.cells.size(), 2u);
     const qm::Paragraph& a = row.cells[0].paragraphs.at(0);
-    EXPECT_EQ(a.format.alignment, qm::ParaAlignment::Center);
+    EXPECT_EQ(a.format().alignment, qm::ParaAlignment::Center);
     EXPECT_TRUE(a.runs().front().format.bold);
-    EXPECT_EQ(row.cells[1].paragraphs.at(0).format.alignment, qm::ParaAlignment::Left);
+    EXPECT_EQ(row.cells[1].paragraphs.at(0).format().alignment, qm::ParaAlignment::Left);
     EXPECT_THROW(qm::ReadRtfTables("{\\rtf1 \\bin99 x}"), qm::ERtfError);
 }
 

@@ -125,8 +125,8 @@ TEST(DialectTables, BulletParagraphUsesNumberingDestination) {
                         "\\pard plain\\par\r\n"));
     qm::RichDocument doc = qm::ReadRtf(out);
     ASSERT_EQ(doc.paragraphs.size(), 2u);
-    EXPECT_EQ(doc.paragraphs[0].format.numbering, qm::ParaNumbering::Bullet);
-    EXPECT_EQ(doc.paragraphs[1].format.numbering, qm::ParaNumbering::None);
+    EXPECT_EQ(doc.paragraphs[0].format().numbering, qm::ParaNumbering::Bullet);
+    EXPECT_EQ(doc.paragraphs[1].format().numbering, qm::ParaNumbering::None);
     EXPECT_EQ(doc.plainText(), u"item\rplain");
 }
 
@@ -140,8 +140,10 @@ TEST(DialectTables, DocumentBuiltInCodeWritesItsFormats) {
     link.color = qm::RtfColor::Rgb(0, 128, 0);
     qm::CharFormat hidden = plain;
     hidden.hidden = true;
-    doc.paragraphs[0].format.alignment = qm::ParaAlignment::Right;
-    doc.paragraphs[0].format.tabs = {720};
+    qm::ParaFormat right;
+    right.alignment = qm::ParaAlignment::Right;
+    right.tabs = {720};
+    doc.paragraphs[0].setFormat(right);
     doc.appendText(u"Go ", plain);
     doc.appendText(u"there", link);
     doc.appendText(u"Topic", hidden);

@@ -5,6 +5,7 @@
 
 #include <regex>
 #include <string>
+#include <vector>
 
 #include "richtext/richdoc.h"
 #include "util/fileio.h"
@@ -139,6 +140,13 @@ TEST(DialectFacts, RealHelpFilesLoadAndKeepTheirContent) {
         qm::RichDocument again = qm::ReadRtf(out);
         EXPECT_TRUE(again == doc);
         EXPECT_EQ(qm::WriteRtf(again), out);
+        // And the import's road, paragraph by paragraph.
+        std::vector<qm::Paragraph> streamed;
+        qm::ReadRtfParagraphs(src, [&](qm::Paragraph&& p) { streamed.push_back(std::move(p)); });
+        qm::RtfStreamWriter w;
+        for (const qm::Paragraph& p : streamed) w.note(p);
+        for (const qm::Paragraph& p : streamed) w.write(p);
+        EXPECT_EQ(w.finish(), out);
     }
 }
 
@@ -152,14 +160,16 @@ TEST(DialectFacts, EveryPropertyStillWritesTheDialect) {
     doc.paragraphs.clear();
     for (int i = 0; i < 40; ++i) {
         qm::Paragraph p;
-        p.format.alignment = static_cast<qm::ParaAlignment>(i % 4);
-        p.format.numbering = i % 5 == 0 ? qm::ParaNumbering::Bullet : qm::ParaNumbering::None;
-        p.format.firstIndent = (i % 3) * -100;
-        p.format.leftIndent = (i % 7) * 100;
-        p.format.keepWithNext = i % 2;
-        p.format.lineSpacingRule = static_cast<qm::LineSpacingRule>(i % 6);
-        p.format.lineSpacing = i % 6 >= 3 ? 300 : 0;
-        if (i % 4 == 1) p.format.tabs = {100, 200};
+        qm::ParaFormat pf;
+        pf.alignment = static_cast<qm::ParaAlignment>(i % 4);
+        pf.numbering = i % 5 == 0 ? qm::ParaNumbering::Bullet : qm::ParaNumbering::None;
+        pf.firstIndent = (i % 3) * -100;
+        pf.leftIndent = (i % 7) * 100;
+        pf.keepWithNext = i % 2;
+        pf.lineSpacingRule = static_cast<qm::LineSpacingRule>(i % 6);
+        pf.lineSpacing = i % 6 >= 3 ? 300 : 0;
+        if (i % 4 == 1) pf.tabs = {100, 200};
+        p.setFormat(pf);
         for (int r = 0; r < 6; ++r) {
             qm::CharFormat f;
             f.font.face = r % 2 ? "Arial" : "Courier";
@@ -172,7 +182,7 @@ TEST(DialectFacts, EveryPropertyStillWritesTheDialect) {
             std::u16string t = r == 0 && i % 3 == 0 ? u"\t\u0416 x" : u" <A|B> {c}\\";
             p.append(t, f);
         }
-        p.markFormat = p.runs().back().format;
+        p.setMarkFormat(p.runs().back().format);
         doc.paragraphs.push_back(p);
     }
     std::string out = qm::WriteRtf(doc);

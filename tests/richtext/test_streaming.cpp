@@ -69,7 +69,7 @@ TEST_P(Streaming, PlainTextLinesAreWhatAppendTextMakes) {
     std::u16string withoutNul = text;
     std::erase(withoutNul, u'\0');
     RichDocument doc;
-    doc.paragraphs.front().markFormat = format;
+    doc.paragraphs.front().setMarkFormat(format);
     doc.appendText(withoutNul, format);
     std::vector<Paragraph> streamed;
     qm::ReadPlainTextParagraphs(text, format, [&](Paragraph&& p) { streamed.push_back(std::move(p)); });

@@ -190,7 +190,7 @@ TEST(ApplyEdits, ParagraphBreaksRemovedAndInserted) {
     qm::RichDocument joined = doc;
     qm::ApplyEdits(joined, edits);
     EXPECT_EQ(joined.plainText(), u"on-wo\rthree");
-    EXPECT_EQ(joined.paragraphs[0].format.alignment, qm::ParaAlignment::Center);
+    EXPECT_EQ(joined.paragraphs[0].format().alignment, qm::ParaAlignment::Center);
     EXPECT_TRUE(joined.paragraphs[0].runs().back().format.bold);
 
     // A break in the inserted text starts a paragraph in the same paragraph format.
@@ -198,7 +198,7 @@ TEST(ApplyEdits, ParagraphBreaksRemovedAndInserted) {
     qm::ApplyEdits(split, {{1, 1, u"\r\n"}, {8, 0, u"x\ny"}});
     EXPECT_EQ(split.plainText(), u"o\re\rtwo\rx\rythree");
     ASSERT_EQ(split.paragraphs.size(), 5u);
-    EXPECT_EQ(split.paragraphs[1].format.alignment, qm::ParaAlignment::Center);
+    EXPECT_EQ(split.paragraphs[1].format().alignment, qm::ParaAlignment::Center);
 
     // Edits that run past the end remove the rest.
     qm::RichDocument tail = doc;
