@@ -779,6 +779,35 @@ TEST(CntLineGuard, RefusesExactlyWhatWouldReadBackDifferently) {
     }
 }
 
+TEST(CntLineGuard, SaveRefusesWhereverTheCharacterStands) {
+    // The save checks a field a word of eight bytes at a time as it copies
+    // it, short fields byte by byte: a refused character at any place of a
+    // value of any length up to three words, and a value of only harmless
+    // bytes around it, is judged as the file's check judges it. (Saved into
+    // a folder that is not there, so a value let through fails at the file.)
+    TempDir dir;
+    const std::string path = dir.File("missing/out.cnt");
+    const std::string refusal = "Cannot save " + path + ". ";
+    for (const FieldRow& field : AllFields()) {
+        for (const char c : std::string("=;@>!\r\n\x81\xE9\t")) {
+            for (std::size_t length = 1; length <= 24; ++length) {
+                for (std::size_t at = 0; at < length; ++at) {
+                    std::string value(length, 'k');
+                    value[at] = c;
+                    SCOPED_TRACE(std::string(field.name) + ", " + std::to_string(length) + " bytes, byte " +
+                                 std::to_string(static_cast<unsigned char>(c)) + " at " + std::to_string(at));
+                    TCntFile file;
+                    field.set(file, value);
+                    const std::string fault = CntFileFault(file);
+                    ASSERT_FALSE(file.SaveToFile(path));
+                    ASSERT_EQ(file.LastError().rfind(refusal, 0) == 0, !fault.empty()) << file.LastError();
+                    if (!fault.empty()) ASSERT_EQ(file.LastError(), refusal + fault);
+                }
+            }
+        }
+    }
+}
+
 TEST(CntLineGuard, RefusedCharactersByKind) {
     struct Row {
         const char* name;
