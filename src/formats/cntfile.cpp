@@ -11,6 +11,7 @@
 #include <tuple>
 #include <vector>
 
+#include "util/binio.h"
 #include "util/cp1252.h"
 #include "util/errors.h"
 #include "util/fileio.h"
@@ -711,15 +712,22 @@ const std::array<TFieldScan, kFieldKinds>& FieldScans() {
 // then its parts, then End.
 class TLineBuffer {
 public:
-    TLineBuffer(std::string& out, std::size_t expected) : out_(out), scans_(FieldScans()) {
-        out_.resize(expected);
+    // Into `out`, all of it; with a sink, `out` is a chunk handed to the sink
+    // each time it is full, so a save holds no copy of the whole file.
+    TLineBuffer(std::string& out, std::size_t expected, const ByteSink* sink = nullptr)
+        : out_(out), sink_(sink), scans_(FieldScans()) {
+        out_.resize(sink ? kChunk : expected);
         p_ = out_.data();
     }
     void Room(std::size_t n) {
         n += 2;
         if (static_cast<std::size_t>(out_.data() + out_.size() - p_) < n) {
-            const auto used = static_cast<std::size_t>(p_ - out_.data());
-            out_.resize(std::max(2 * out_.size(), used + n));
+            auto used = static_cast<std::size_t>(p_ - out_.data());
+            if (sink_ && used) {
+                (*sink_)(std::string_view(out_.data(), used));
+                used = 0;
+            }
+            if (out_.size() - used < n) out_.resize(std::max(2 * out_.size(), used + n));
             p_ = out_.data() + used;
         }
     }
@@ -750,7 +758,10 @@ public:
         *p_++ = '\r';
         *p_++ = '\n';
     }
-    void Finish() { out_.resize(static_cast<std::size_t>(p_ - out_.data())); }
+    void Finish() {
+        out_.resize(static_cast<std::size_t>(p_ - out_.data()));
+        if (sink_ && !out_.empty()) (*sink_)(out_);
+    }
 
 private:
     template <int n>
@@ -786,7 +797,9 @@ private:
         return !odd || FieldHolds(field, s);
     }
 
+    static constexpr std::size_t kChunk = std::size_t{64} << 10;
     std::string& out_;
+    const ByteSink* sink_;
     const std::array<TFieldScan, kFieldKinds>& scans_;
     char* p_;
 };
@@ -796,14 +809,14 @@ private:
 // the first that its line cannot hold (false): the save's one walk over the
 // entries.
 template <bool check>
-bool MakeText(const TCntFile& f, std::string& out) {
+bool MakeText(const TCntFile& f, std::string& out, const ByteSink* sink = nullptr) {
     using namespace std::string_view_literals;
     const auto holds = [](TCntField field, const std::string& text) { return !check || FieldHolds(field, text); };
     if (!holds(TCntField::Text, f.Title) || !holds(TCntField::HelpFileName, f.BaseFile) ||
         !holds(TCntField::Text, f.BaseWindow))
         return false;
     // About the length of a line of a large file, so that one allocation is the rule.
-    TLineBuffer b(out, 48 * static_cast<std::size_t>(f.Tree.Count()) + 256);
+    TLineBuffer b(out, 48 * static_cast<std::size_t>(f.Tree.Count()) + 256, sink);
     const auto line = [&b](std::initializer_list<std::string_view> parts) {
         std::size_t n = 0;
         for (const std::string_view part : parts) n += part.size();
@@ -920,20 +933,30 @@ bool TCntFile::SaveToFile(const std::string& name) {
     lastError_.clear();
     // The dialogs refuse what a line cannot hold; this is the last net, so a
     // file never reads back other than it was written. The text is checked as
-    // it is made; only a refusal walks the file again, for its message.
-    std::string text;
-    if (!MakeText<true>(*this, text)) {
-        lastError_ = "Cannot save " + QuoteInput(target) + ". " + CntFileFault(*this);
-        return false;
-    }
+    // it is made and written; a field refused ends the write (the old file
+    // stays), and only then is the file walked again, for its message, which
+    // goes before any trouble with the file itself.
+    struct Refused {};
+    const auto refusal = [&]() -> bool {
+        const std::string fault = CntFileFault(*this);
+        if (fault.empty()) return false;
+        lastError_ = "Cannot save " + QuoteInput(target) + ". " + fault;
+        return true;
+    };
     try {
-        WriteFileAtomic(target, text);
+        WriteFileAtomic(target, [this](const ByteSink& sink) {
+            std::string chunk;
+            if (!MakeText<true>(*this, chunk, &sink)) throw Refused{};
+        });
+    } catch (const Refused&) {
+        refusal();
+        return false;
     } catch (const EFileAccess& e) {
         // Reported in the access form, naming the file, with the failing code.
-        lastError_ = CreateFileAccessError(target, true, e.code()).what();
+        if (!refusal()) lastError_ = CreateFileAccessError(target, true, e.code()).what();
         return false;
     } catch (const std::exception& e) {
-        lastError_ = e.what();
+        if (!refusal()) lastError_ = e.what();
         return false;
     }
     FileName = target;

@@ -801,11 +801,32 @@ TEST(CntLineGuard, SaveRefusesWhereverTheCharacterStands) {
                     const std::string fault = CntFileFault(file);
                     ASSERT_FALSE(file.SaveToFile(path));
                     ASSERT_EQ(file.LastError().rfind(refusal, 0) == 0, !fault.empty()) << file.LastError();
-                    if (!fault.empty()) ASSERT_EQ(file.LastError(), refusal + fault);
+                    if (!fault.empty()) {
+                        ASSERT_EQ(file.LastError(), refusal + fault);
+                    }
                 }
             }
         }
     }
+}
+
+TEST(CntLineGuard, RefusalFarIntoALargeFileKeepsTheOldFile) {
+    // The save writes as it goes: a field refused after much of the file
+    // was written still leaves the old file as it was and nothing beside it.
+    TempDir dir;
+    const std::string path = dir.File("big.cnt");
+    { std::ofstream(path, std::ios::binary) << "1 Old\r\n"; }
+    TCntFile file;
+    std::string text;
+    for (int i = 0; i < 20000; ++i)
+        text += "1 Entry number " + std::to_string(i) + " of the file=id" + std::to_string(i) + "\r\n";
+    Load(file, text);
+    file.Tree.GetItem(file.Tree.Count() - 1)->Title = "last=one";
+    EXPECT_FALSE(file.SaveToFile(path));
+    EXPECT_EQ(file.LastError(),
+              "Cannot save " + path + ". The title of entry 20000 (\"last=one\") cannot hold \"=\" in a contents file.");
+    EXPECT_EQ(ReadBytes(path), "1 Old\r\n");
+    EXPECT_EQ(dir.entries(), std::vector<std::string>{"big.cnt"});
 }
 
 TEST(CntLineGuard, RefusedCharactersByKind) {
