@@ -22,7 +22,7 @@
 //
 // Goal: each within 3 times its anchor; a line that misses ends in "over".
 //
-//   bench_contents [rounds [entries...]]   (default 5 rounds of every size;
+//   bench_contents [rounds [entries...]]   (default 9 rounds of every size;
 //                                           the best and the mean are printed)
 // For instruction counts of the open alone, on a busy machine:
 //   valgrind --tool=callgrind --collect-atstart=no --toggle-collect='*TimedCommand*' bench_contents 1 10000
@@ -169,7 +169,7 @@ int main(int argc, char** argv) {
     qputenv("QT_QPA_PLATFORM", "offscreen");
     qputenv("QT_LOGGING_RULES", "qt.qpa.*=false");
     QApplication app(argc, argv);
-    const int rounds = argc > 1 ? std::max(1, std::atoi(argv[1])) : 5;
+    const int rounds = argc > 1 ? std::max(1, std::atoi(argv[1])) : 9;
     std::vector<int> sizes;
     for (int i = 2; i < argc; ++i) sizes.push_back(std::max(10, std::atoi(argv[i])));
     if (sizes.empty()) sizes = {10000, 20000, 40000};
