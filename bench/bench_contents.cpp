@@ -8,9 +8,21 @@
 // factor from each size to the next, so a path that grows faster than the
 // entries shows at once.
 //
+// The files go under /dev/shm when it is a tmpfs, so that the save and its
+// anchor measure making and writing the bytes, not the flushes to a disk that
+// other programs keep busy (which swung the anchor fivefold between rounds);
+// the output says which.
+//
+// Each timed part starts with the memory freed before it given back to the
+// system, so that what it allocates lands in pages touched for the first time,
+// as in a program that has just started. (Without it, whether the last round's
+// freed pages were kept depended on the allocator's thresholds: the smallest
+// file's open reused them all and the next size paid for fresh ones, which
+// read as a path growing faster than its entries.)
+//
 // Goal: each within 3 times its anchor; a line that misses ends in "over".
 //
-//   bench_contents [rounds [entries...]]   (default 5 rounds of every size;
+//   bench_contents [rounds [entries...]]   (default 9 rounds of every size;
 //                                           the best and the mean are printed)
 // For instruction counts of the open alone, on a busy machine:
 //   valgrind --tool=callgrind --collect-atstart=no --toggle-collect='*TimedCommand*' bench_contents 1 10000
@@ -25,6 +37,11 @@
 #include <string>
 #include <vector>
 
+#ifdef __GLIBC__
+#include <malloc.h>
+#endif
+
+#include "benchrepaint.h"
 #include "benchutil.h"
 #include "dialogs/contentsedit.h"
 #include "dialogs/dialogfactory.h"
@@ -122,11 +139,21 @@ std::string MakeContents(const fs::path& file, int entries, int topics) {
     return file.string();
 }
 
+// Hands the memory freed so far back to the system.
+void ReleaseFreedMemory() {
+#ifdef __GLIBC__
+    malloc_trim(0);
+#endif
+}
+
 // The timed part, on its own so that a profiler can count it alone.
 [[gnu::noinline]] double TimedCommand(QAction* action) {
     const auto t0 = qmbench::Clock::now();
     action->trigger();
-    QApplication::processEvents();  // the tree laid out and painted
+    // Until nothing is left to do: the view lays its rows out on a timer and
+    // paints after that, so one pass of the events would leave the open's
+    // painting to whatever is timed next.
+    qmbench::RunUntilIdle();
     return qmbench::Seconds(t0, qmbench::Clock::now());
 }
 
@@ -142,11 +169,12 @@ int main(int argc, char** argv) {
     qputenv("QT_QPA_PLATFORM", "offscreen");
     qputenv("QT_LOGGING_RULES", "qt.qpa.*=false");
     QApplication app(argc, argv);
-    const int rounds = argc > 1 ? std::max(1, std::atoi(argv[1])) : 5;
+    const int rounds = argc > 1 ? std::max(1, std::atoi(argv[1])) : 9;
     std::vector<int> sizes;
     for (int i = 2; i < argc; ++i) sizes.push_back(std::max(10, std::atoi(argv[i])));
     if (sizes.empty()) sizes = {10000, 20000, 40000};
-    const fs::path dir = fs::temp_directory_path() / ("qm-bench-contents-" + std::to_string(std::random_device{}()));
+    const fs::path base = qmbench::IsTmpfs("/dev/shm") ? fs::path("/dev/shm") : fs::temp_directory_path();
+    const fs::path dir = base / ("qm-bench-contents-" + std::to_string(std::random_device{}()));
     fs::create_directories(dir);
 
     // A project of 10,000 topics, so that the window lists as many.
@@ -163,8 +191,8 @@ int main(int argc, char** argv) {
     const qm::TMacros macros;
 
     std::printf("The contents file editor (offscreen), best of %d rounds; the anchors read and split, or join and\n"
-                "write, the file's lines (goal: within 3x)\n",
-                rounds);
+                "write, the file's lines (goal: within 3x); files in %s (%s)\n",
+                rounds, dir.string().c_str(), qmbench::IsTmpfs(dir.string()) ? "tmpfs: memory, no disk" : "a disk file system");
     std::printf("%8s %-5s %10s %10s %10s %8s %9s\n", "entries", "", "best", "mean", "anchor", "ratio", "growth");
     double previousOpen = 0, previousSave = 0;
     int rc = 0;
@@ -175,7 +203,9 @@ int main(int argc, char** argv) {
         for (int r = 0; r < rounds; ++r) {
             // The anchors and the window take turns, so all see the same machine.
             qm::StringList lines;
+            ReleaseFreedMemory();
             qmbench::TimeInto(read, [&] { lines = qm::SplitLines(qm::ReadWholeFile(file)); });
+            ReleaseFreedMemory();
             qmbench::TimeInto(write, [&] { qm::WriteFileAtomic(saved, qm::JoinLinesCrLf(lines)); });
 
             BenchUi ui;
@@ -185,6 +215,7 @@ int main(int argc, char** argv) {
             editor->show();
             QApplication::processEvents();
             ui.file = qm::FromCp1252(file);
+            ReleaseFreedMemory();
             open.Add(TimedCommand(editor->actOpen));
             if (editor->ContentsFile().Tree.Count() < entries) {
                 std::fprintf(stderr, "bench_contents: the file did not open\n");
@@ -193,6 +224,7 @@ int main(int argc, char** argv) {
             // A change to save, as an author would have made.
             editor->ContentsFile().Modified = true;
             ui.file = qm::FromCp1252(saved);
+            ReleaseFreedMemory();
             save.Add(TimedCommand(editor->actSaveAs));
             if (editor->ContentsFile().Modified) {
                 std::fprintf(stderr, "bench_contents: the file was not saved\n");

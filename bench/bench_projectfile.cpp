@@ -14,13 +14,18 @@
 // anchor jumped from a copy's speed to that of fresh pages as the file grew.)
 // For comparison, "warm" reads the file into a buffer that is already
 // touched: the copy alone.
+// The loads go round all sizes in each round, so that the best times of all
+// sizes come from the same stretches of a shared machine (measured one size
+// after the other, a busy minute at one size and a quiet one at the next
+// read as growth of the load), and no project is held beside them. The saves
+// go size by size, each beside its own anchor.
 // Goals: load at least 0.5 x the in-process read's speed; save at least 0.5 x
 // the flushed copy's. The growth factor from each size to the next shows a
 // path that grows faster than the file; the read's own growth stands beside
 // it, as fresh pages cost more per byte at some sizes than at others. A line
 // that misses a goal says "over".
 //
-//   bench_projectfile [folder] [--rounds N]
+//   bench_projectfile [folder] [--rounds N]   (default 9 rounds)
 #include <algorithm>
 #include <cstdio>
 #include <cstdlib>
@@ -114,7 +119,7 @@ void Flush(const std::string& file) {
 
 int main(int argc, char** argv) {
     fs::path base = fs::temp_directory_path();
-    int rounds = 5;
+    int rounds = 9;
     for (int i = 1; i < argc; ++i) {
         const std::string a = argv[i];
         if (a == "--rounds" && i + 1 < argc)
@@ -124,67 +129,91 @@ int main(int argc, char** argv) {
     }
     const fs::path dir = base / ("qm-bench-projectfile-" + std::to_string(std::random_device{}()));
     fs::create_directories(dir);
-    const std::string file = (dir / "bench.qpf").string();
-    const std::string copy = (dir / "copy.qpf").string();
     int rc = 0;
     try {
-        std::printf("project file in %s; best of %d rounds (mean beside it), the anchors taking turns with the load\n",
+        std::printf("project file in %s; best of %d rounds of every size (mean beside it), the anchors taking turns "
+                    "with the load\n",
                     dir.string().c_str(), rounds);
         std::printf("%7s %7s | %8s %8s %8s %8s %8s %6s %7s %7s | %8s %8s %6s\n", "topics", "MB", "load", "mean",
                     "read()", "warm", "cp proc", "ratio", "growth", "read gr", "save", "cp+sync", "ratio");
-        double previousLoad = 0, previousRead = 0;
-        for (const int topics : {5000, 10000, 20000, 40000}) {
-            qm::TProject p;
-            MakeProject(p, topics);
+        const std::vector<int> sizes = {5000, 10000, 20000, 40000};
+        struct Size {
+            int topics = 0;
+            std::string file, copy;
             Timing save, load, read, warm, cpProcess, copySync;
-            std::string warmBuffer;
             double bytes = 0;
+        };
+        std::vector<Size> all(sizes.size());
+        // The saves, size by size, each project freed before the next is made.
+        for (std::size_t k = 0; k < sizes.size(); ++k) {
+            Size& z = all[k];
+            z.topics = sizes[k];
+            z.file = (dir / ("bench" + std::to_string(z.topics) + ".qpf")).string();
+            z.copy = (dir / ("copy" + std::to_string(z.topics) + ".qpf")).string();
+            qm::TProject p;
+            MakeProject(p, z.topics);
             for (int r = 0; r < rounds; ++r) {
-                qmbench::TimeInto(save, [&] { p.SaveToFile(file); });
-                bytes = static_cast<double>(fs::file_size(file));
+                qmbench::TimeInto(z.save, [&] { p.SaveToFile(z.file); });
+                fs::remove(z.copy);
+                qmbench::TimeInto(z.copySync, [&] {
+                    fs::copy_file(z.file, z.copy);
+#ifndef _WIN32
+                    Flush(z.copy);
+#endif
+                });
+            }
+            z.bytes = static_cast<double>(fs::file_size(z.file));
+            fs::remove(z.copy);
+        }
+        // The loads: every size in each round, with no project held beside them.
+        for (int r = 0; r < rounds; ++r) {
+            for (Size& z : all) {
+                const std::string& file = z.file;
+                const int topics = z.topics;
+                const auto bytes = z.bytes;
                 // The load and its anchors in turns, so all see the same machine.
                 ReleaseFreedMemory();
-                qmbench::TimeInto(load, [&] {
+                qmbench::TimeInto(z.load, [&] {
                     qm::TProject q;
                     q.LoadFromFile(file);
                     if (q.Topics.Count() != topics) throw std::runtime_error("the load lost topics");
                 });
 #ifndef _WIN32
                 ReleaseFreedMemory();
-                qmbench::TimeInto(read, [&] {
+                qmbench::TimeInto(z.read, [&] {
                     std::string fresh;
                     if (ReadOnce(file, fresh) != static_cast<std::size_t>(bytes))
                         throw std::runtime_error("short read");
                 });
-                if (warmBuffer.empty()) ReadOnce(file, warmBuffer);
-                qmbench::TimeInto(warm, [&] {
-                    if (ReadOnce(file, warmBuffer) != static_cast<std::size_t>(bytes))
-                        throw std::runtime_error("short read");
-                });
+                {
+                    std::string warmBuffer;
+                    ReadOnce(file, warmBuffer);
+                    qmbench::TimeInto(z.warm, [&] {
+                        if (ReadOnce(file, warmBuffer) != static_cast<std::size_t>(bytes))
+                            throw std::runtime_error("short read");
+                    });
+                }
                 const std::string cmd = "cp '" + file + "' /dev/null";
-                qmbench::TimeInto(cpProcess, [&] {
+                qmbench::TimeInto(z.cpProcess, [&] {
                     if (std::system(cmd.c_str()) != 0) throw std::runtime_error("cp failed");
                 });
 #endif
-                fs::remove(copy);
-                qmbench::TimeInto(copySync, [&] {
-                    fs::copy_file(file, copy);
-#ifndef _WIN32
-                    Flush(copy);
-#endif
-                });
             }
-            const double loadRatio = read.best / load.best, saveRatio = copySync.best / save.best;
-            char readGrowth[16] = "-";
-            if (previousRead > 0) std::snprintf(readGrowth, sizeof readGrowth, "%.2fx", read.best / previousRead);
-            std::printf("%7d %7.1f | %7.3fs %7.3fs %7.3fs %7.3fs %7.3fs %5.2fx %7s %7s | %7.3fs %7.3fs %5.2fx%s\n",
-                        topics, bytes / 1e6, load.best, load.Mean(), read.best, warm.best, cpProcess.best, loadRatio,
-                        qmbench::Growth(previousLoad, load.best).c_str(), readGrowth, save.best, copySync.best,
-                        saveRatio, loadRatio < 0.5 || saveRatio < 0.5 ? "  (over)" : "");
-            std::fflush(stdout);
-            previousLoad = load.best;
-            previousRead = read.best;
         }
+        double previousLoad = 0, previousRead = 0;
+        for (const Size& z : all) {
+            const double loadRatio = z.read.best / z.load.best, saveRatio = z.copySync.best / z.save.best;
+            char readGrowth[16] = "-";
+            if (previousRead > 0) std::snprintf(readGrowth, sizeof readGrowth, "%.2fx", z.read.best / previousRead);
+            std::printf("%7d %7.1f | %7.3fs %7.3fs %7.3fs %7.3fs %7.3fs %5.2fx %7s %7s | %7.3fs %7.3fs %5.2fx%s\n",
+                        z.topics, z.bytes / 1e6, z.load.best, z.load.Mean(), z.read.best, z.warm.best,
+                        z.cpProcess.best, loadRatio, qmbench::Growth(previousLoad, z.load.best).c_str(), readGrowth,
+                        z.save.best, z.copySync.best, saveRatio,
+                        loadRatio < 0.5 || saveRatio < 0.5 ? "  (over)" : "");
+            previousLoad = z.load.best;
+            previousRead = z.read.best;
+        }
+        std::fflush(stdout);
         std::printf(
             "ratio: the anchor's time (read(), cp+sync) over the load's (or the save's), i.e. the speed as a part of "
             "the anchor's; goal 0.5 or more. warm: the read into a buffer already touched (the copy alone)\n");

@@ -2,11 +2,16 @@
 
 #include <algorithm>
 #include <array>
+#include <charconv>
 #include <cstdint>
 #include <cstring>
 #include <exception>
+#include <initializer_list>
+#include <iterator>
 #include <tuple>
+#include <vector>
 
+#include "util/binio.h"
 #include "util/cp1252.h"
 #include "util/errors.h"
 #include "util/fileio.h"
@@ -550,80 +555,6 @@ bool IsMainWindow(std::string_view window) {
 }
 }  // namespace
 
-std::string TCntFile::ToText() const {
-    // The lines go straight into the text, each with its CR LF: a large
-    // file's save makes no string per line.
-    std::string out;
-    out.reserve(64 * static_cast<std::size_t>(Tree.Count()) + 256);
-    const auto line = [&out](std::initializer_list<std::string_view> parts) {
-        for (const std::string_view part : parts) out.append(part);
-        out.append(kCrLf);
-    };
-    if (!Title.empty()) line({":TITLE ", Title});
-    if (!BaseFile.empty()) line({":BASE ", BaseFile, BaseWindow.empty() ? "" : ">", BaseWindow});
-    const auto withComment = [](const std::string& comment) { return comment.empty() ? "" : ";"; };
-    for (const TLinkFile& l : ExDatas.LinkFiles) line({":LINK ", l.HelpFile, withComment(l.Comment), l.Comment});
-    for (const TIndexFile& x : ExDatas.IndexFiles)
-        line({":INDEX ", x.Title, "=", x.HelpFile, withComment(x.Comment), x.Comment});
-    for (const TTab& t : ExDatas.Tabs) line({":TAB ", t.TabName, "=", t.DllName, withComment(t.Comment), t.Comment});
-
-    // Preorder walk keeping the level as it goes down and up.
-    const TCntTreeNode* node = Tree.First();
-    int level = 1;
-    std::string lv = "1";
-    while (node) {
-        const TCntNode& e = *node->Item;
-        switch (e.Kind) {
-            case TCntNodeKind::Book: line({lv, " ", e.Title}); break;
-            case TCntNodeKind::Topic: {
-                const bool window = !e.Window.empty() && !IsMainWindow(e.Window);
-                line({lv, " ", e.Title, "=", e.TopicId, e.HelpFile.empty() ? "" : "@", e.HelpFile, window ? ">" : "",
-                      window ? std::string_view(e.Window) : std::string_view()});
-                break;
-            }
-            case TCntNodeKind::Macro: line({lv, " ", e.Title, "=! ", e.Macro}); break;
-            case TCntNodeKind::Include: line({":INCLUDE ", e.HelpFile}); break;
-            case TCntNodeKind::Comment: line({";", e.Title}); break;
-        }
-        if (node->FirstChild) {
-            node = node->FirstChild;
-            lv = std::to_string(++level);
-            continue;
-        }
-        const int was = level;
-        while (node && !node->NextSibling) {
-            node = TCntTree::ParentOf(node);
-            --level;
-        }
-        if (level != was) lv = std::to_string(level);
-        if (node) node = node->NextSibling;
-    }
-    return out;
-}
-
-bool TCntFile::SaveToFile(const std::string& name) {
-    const std::string target = name.empty() ? FileName : name;
-    lastError_.clear();
-    // The dialogs refuse what a line cannot hold; this is the last net, so a
-    // file never reads back other than it was written.
-    if (const std::string fault = CntFileFault(*this); !fault.empty()) {
-        lastError_ = "Cannot save " + QuoteInput(target) + ". " + fault;
-        return false;
-    }
-    try {
-        WriteFileAtomic(target, ToText());
-    } catch (const EFileAccess& e) {
-        // Reported in the access form, naming the file, with the failing code.
-        lastError_ = CreateFileAccessError(target, true, e.code()).what();
-        return false;
-    } catch (const std::exception& e) {
-        lastError_ = e.what();
-        return false;
-    }
-    FileName = target;
-    return true;
-}
-
 // ------------------------------------------------------- what a line can hold
 
 namespace {
@@ -703,11 +634,14 @@ const TRefusedWords& RefusedWords() {
 
 }  // namespace
 
-std::optional<char32_t> CntRefusedChar(TCntField field, std::string_view text) {
-    if (text.empty()) return std::nullopt;
+namespace {
+
+// The place of the first byte of `text` that a field of kind `field` refuses;
+// npos when there is none.
+std::size_t RefusedAt(TCntField field, std::string_view text) {
+    if (text.empty()) return std::string_view::npos;
     const TRefusedTable& table = RefusedBytes();
-    const auto first = static_cast<unsigned char>(text[0]);
-    if (table[0][static_cast<std::size_t>(field)][first]) return Cp1252ToCodePoint(first);
+    if (table[0][static_cast<std::size_t>(field)][static_cast<unsigned char>(text[0])]) return 0;
     const std::array<bool, 256>& refused = table[1][static_cast<std::size_t>(field)];
     const std::array<std::uint64_t, 4>& specials = RefusedWords()[static_cast<std::size_t>(field)];
     std::size_t i = 1;
@@ -718,16 +652,315 @@ std::optional<char32_t> CntRefusedChar(TCntField field, std::string_view text) {
                                   HasZeroByte(x ^ specials[0]) | HasZeroByte(x ^ specials[1]) |
                                   HasZeroByte(x ^ specials[2]) | HasZeroByte(x ^ specials[3]);
         if (!odd) continue;
-        for (std::size_t k = i; k < i + 8; ++k) {
-            const auto b = static_cast<unsigned char>(text[k]);
-            if (refused[b]) return Cp1252ToCodePoint(b);
+        for (std::size_t k = i; k < i + 8; ++k)
+            if (refused[static_cast<unsigned char>(text[k])]) return k;
+    }
+    for (; i < text.size(); ++i)
+        if (refused[static_cast<unsigned char>(text[i])]) return i;
+    return std::string_view::npos;
+}
+
+bool FieldHolds(TCntField field, std::string_view text) { return RefusedAt(field, text) == std::string_view::npos; }
+
+}  // namespace
+
+std::optional<char32_t> CntRefusedChar(TCntField field, std::string_view text) {
+    const std::size_t at = RefusedAt(field, text);
+    if (at == std::string_view::npos) return std::nullopt;
+    return Cp1252ToCodePoint(static_cast<unsigned char>(text[at]));
+}
+
+// ------------------------------------------------------------ saving
+
+namespace {
+
+// A byte-word with every byte that is a control character, has the high bit
+// or is one of the first `n` of `specials` flagged (and maybe a byte after a
+// flagged one): what may be refused, to be looked at byte by byte.
+template <int n>
+std::uint64_t OddBytes(std::uint64_t x, const std::array<std::uint64_t, 4>& specials) {
+    std::uint64_t odd = (x & kHighBits) | ((x - kOnes * 0x20) & ~x & kHighBits);
+    for (int k = 0; k < n; ++k) odd |= HasZeroByte(x ^ specials[static_cast<std::size_t>(k)]);
+    return odd;
+}
+
+// How each kind of field is checked as it is copied: the bytes it refuses
+// first, and the printable ASCII bytes it refuses anywhere, as words.
+struct TFieldScan {
+    const std::array<bool, 256>* first = nullptr;
+    const std::array<bool, 256>* rest = nullptr;
+    std::array<std::uint64_t, 4> specials{};
+    int count = 0;
+};
+
+const std::array<TFieldScan, kFieldKinds>& FieldScans() {
+    static const auto scans = [] {
+        std::array<TFieldScan, kFieldKinds> out{};
+        for (std::size_t f = 0; f < kFieldKinds; ++f) {
+            out[f].first = &RefusedBytes()[0][f];
+            out[f].rest = &RefusedBytes()[1][f];
+            out[f].specials = RefusedWords()[f];
+            for (int b = 0x20; b < 0x80; ++b) out[f].count += RefusedBytes()[1][f][static_cast<std::size_t>(b)] ? 1 : 0;
+        }
+        return out;
+    }();
+    return scans;
+}
+
+// The lines of a contents file, written straight into one buffer: a large
+// file's save makes no string per line. A line is made by Room (its length),
+// then its parts, then End.
+class TLineBuffer {
+public:
+    // Into `out`, all of it; with a sink, `out` is a chunk handed to the sink
+    // each time it is full, so a save holds no copy of the whole file.
+    TLineBuffer(std::string& out, std::size_t expected, const ByteSink* sink = nullptr)
+        : out_(out), sink_(sink), scans_(FieldScans()) {
+        out_.resize(sink ? kChunk : expected);
+        p_ = out_.data();
+    }
+    void Room(std::size_t n) {
+        n += 2;
+        if (static_cast<std::size_t>(out_.data() + out_.size() - p_) < n) {
+            auto used = static_cast<std::size_t>(p_ - out_.data());
+            if (sink_ && used) {
+                (*sink_)(std::string_view(out_.data(), used));
+                used = 0;
+            }
+            if (out_.size() - used < n) out_.resize(std::max(2 * out_.size(), used + n));
+            p_ = out_.data() + used;
         }
     }
-    for (; i < text.size(); ++i) {
-        const auto b = static_cast<unsigned char>(text[i]);
-        if (refused[b]) return Cp1252ToCodePoint(b);
+    void Put(std::string_view s) {
+        std::memcpy(p_, s.data(), s.size());
+        p_ += s.size();
     }
-    return std::nullopt;
+    void Put(char c) { *p_++ = c; }
+    // Copies a field of kind `field`; with `check`, false when the field
+    // cannot hold one of its characters. Each word is checked as it is
+    // copied; only a word that may hold a refused byte is looked at closer.
+    template <bool check>
+    bool Field(TCntField field, std::string_view s) {
+        if constexpr (!check) {
+            Put(s);
+            return true;
+        }
+        const TFieldScan& scan = scans_[static_cast<std::size_t>(field)];
+        switch (scan.count) {
+            case 0: return Copy<0>(scan, field, s);
+            case 1: return Copy<1>(scan, field, s);
+            case 2: return Copy<2>(scan, field, s);
+            case 3: return Copy<3>(scan, field, s);
+            default: return Copy<4>(scan, field, s);
+        }
+    }
+    void End() {
+        *p_++ = '\r';
+        *p_++ = '\n';
+    }
+    void Finish() {
+        out_.resize(static_cast<std::size_t>(p_ - out_.data()));
+        if (sink_ && !out_.empty()) (*sink_)(out_);
+    }
+
+private:
+    template <int n>
+    bool Copy(const TFieldScan& scan, TCntField field, std::string_view s) {
+        const std::size_t size = s.size();
+        if (size == 0) return true;
+        if ((*scan.first)[static_cast<unsigned char>(s[0])]) return false;
+        if (size < 8) {
+            // Short fields (ids, most file names) byte by byte: the table is exact.
+            const std::array<bool, 256>& refused = *scan.rest;
+            bool bad = false;
+            for (std::size_t i = 0; i < size; ++i) {
+                p_[i] = s[i];
+                bad |= refused[static_cast<unsigned char>(s[i])];
+            }
+            p_ += size;
+            return !bad;
+        }
+        std::uint64_t odd = 0;
+        std::uint64_t x;
+        for (std::size_t i = 0; i + 8 <= size; i += 8) {
+            std::memcpy(&x, s.data() + i, 8);
+            std::memcpy(p_ + i, &x, 8);
+            odd |= OddBytes<n>(x, scan.specials);
+        }
+        if (size % 8) {
+            // The last eight bytes again, overlapping the words before.
+            std::memcpy(&x, s.data() + size - 8, 8);
+            std::memcpy(p_ + size - 8, &x, 8);
+            odd |= OddBytes<n>(x, scan.specials);
+        }
+        p_ += size;
+        return !odd || FieldHolds(field, s);
+    }
+
+    static constexpr std::size_t kChunk = std::size_t{64} << 10;
+    std::string& out_;
+    const ByteSink* sink_;
+    const std::array<TFieldScan, kFieldKinds>& scans_;
+    char* p_;
+};
+
+// The file's text into `out`. With `check`, every field CntFileFault looks at
+// is checked as it is copied, in CntFileFault's order, and the walk stops at
+// the first that its line cannot hold (false): the save's one walk over the
+// entries.
+template <bool check>
+bool MakeText(const TCntFile& f, std::string& out, const ByteSink* sink = nullptr) {
+    using namespace std::string_view_literals;
+    const auto holds = [](TCntField field, const std::string& text) { return !check || FieldHolds(field, text); };
+    if (!holds(TCntField::Text, f.Title) || !holds(TCntField::HelpFileName, f.BaseFile) ||
+        !holds(TCntField::Text, f.BaseWindow))
+        return false;
+    // About the length of a line of a large file, so that one allocation is the rule.
+    TLineBuffer b(out, 48 * static_cast<std::size_t>(f.Tree.Count()) + 256, sink);
+    const auto line = [&b](std::initializer_list<std::string_view> parts) {
+        std::size_t n = 0;
+        for (const std::string_view part : parts) n += part.size();
+        b.Room(n);
+        for (const std::string_view part : parts) b.Put(part);
+        b.End();
+    };
+    if (!f.Title.empty()) line({":TITLE "sv, f.Title});
+    if (!f.BaseFile.empty()) line({":BASE "sv, f.BaseFile, f.BaseWindow.empty() ? ""sv : ">"sv, f.BaseWindow});
+    const auto withComment = [](const std::string& comment) { return comment.empty() ? ""sv : ";"sv; };
+    for (const TLinkFile& l : f.ExDatas.LinkFiles) {
+        if (!holds(TCntField::HeaderFile, l.HelpFile) || !holds(TCntField::Text, l.Comment)) return false;
+        line({":LINK "sv, l.HelpFile, withComment(l.Comment), l.Comment});
+    }
+    for (const TIndexFile& x : f.ExDatas.IndexFiles) {
+        if (!holds(TCntField::HeaderName, x.Title) || !holds(TCntField::HeaderFile, x.HelpFile) ||
+            !holds(TCntField::Text, x.Comment))
+            return false;
+        line({":INDEX "sv, x.Title, "="sv, x.HelpFile, withComment(x.Comment), x.Comment});
+    }
+    for (const TTab& t : f.ExDatas.Tabs) {
+        if (!holds(TCntField::HeaderName, t.TabName) || !holds(TCntField::HeaderFile, t.DllName) ||
+            !holds(TCntField::Text, t.Comment))
+            return false;
+        line({":TAB "sv, t.TabName, "="sv, t.DllName, withComment(t.Comment), t.Comment});
+    }
+
+    // Preorder walk keeping the open books (so going up walks no sibling
+    // chain) and the level; its digits are made again only when it changes.
+    std::vector<const TCntTreeNode*> books;
+    const TCntTreeNode* node = f.Tree.First();
+    int level = 1;
+    char digits[16] = "1";
+    std::string_view lv(digits, 1);
+    while (node) {
+        const TCntNode& e = *node->Item;
+        switch (e.Kind) {
+            case TCntNodeKind::Book:
+                b.Room(lv.size() + 1 + e.Title.size());
+                b.Put(lv);
+                b.Put(' ');
+                if (!b.Field<check>(TCntField::EntryTitle, e.Title)) return false;
+                break;
+            case TCntNodeKind::Topic: {
+                // The window is checked even where it is not written (the main window).
+                const bool window = !e.Window.empty() && !IsMainWindow(e.Window);
+                b.Room(lv.size() + 4 + e.Title.size() + e.TopicId.size() + e.HelpFile.size() + e.Window.size());
+                b.Put(lv);
+                b.Put(' ');
+                if (!b.Field<check>(TCntField::EntryTitle, e.Title)) return false;
+                b.Put('=');
+                if (!b.Field<check>(TCntField::TopicId, e.TopicId)) return false;
+                if (!e.HelpFile.empty()) b.Put('@');
+                if (!b.Field<check>(TCntField::HelpFileName, e.HelpFile)) return false;
+                if (window) {
+                    b.Put('>');
+                    b.Put(e.Window);
+                }
+                if (check && !FieldHolds(TCntField::Text, e.Window)) return false;
+                break;
+            }
+            case TCntNodeKind::Macro:
+                b.Room(lv.size() + 4 + e.Title.size() + e.Macro.size());
+                b.Put(lv);
+                b.Put(' ');
+                if (!b.Field<check>(TCntField::EntryTitle, e.Title)) return false;
+                b.Put("=! "sv);
+                if (!b.Field<check>(TCntField::Text, e.Macro)) return false;
+                break;
+            case TCntNodeKind::Include:
+                b.Room(9 + e.HelpFile.size());
+                b.Put(":INCLUDE "sv);
+                if (!b.Field<check>(TCntField::Text, e.HelpFile)) return false;
+                break;
+            case TCntNodeKind::Comment:
+                b.Room(1 + e.Title.size());
+                b.Put(';');
+                if (!b.Field<check>(TCntField::Text, e.Title)) return false;
+                break;
+        }
+        b.End();
+        const int was = level;
+        if (node->FirstChild) {
+            books.push_back(node);
+            node = node->FirstChild;
+            ++level;
+        } else {
+            while (node && !node->NextSibling) {
+                node = books.empty() ? nullptr : books.back();
+                if (!books.empty()) books.pop_back();
+                --level;
+            }
+            if (node) node = node->NextSibling;
+        }
+        if (level != was) {
+            const auto r = std::to_chars(std::begin(digits), std::end(digits), level);
+            lv = std::string_view(digits, static_cast<std::size_t>(r.ptr - digits));
+        }
+    }
+    b.Finish();
+    return true;
+}
+
+}  // namespace
+
+std::string TCntFile::ToText() const {
+    std::string out;
+    MakeText<false>(*this, out);
+    return out;
+}
+
+bool TCntFile::SaveToFile(const std::string& name) {
+    const std::string target = name.empty() ? FileName : name;
+    lastError_.clear();
+    // The dialogs refuse what a line cannot hold; this is the last net, so a
+    // file never reads back other than it was written. The text is checked as
+    // it is made and written; a field refused ends the write (the old file
+    // stays), and only then is the file walked again, for its message, which
+    // goes before any trouble with the file itself.
+    struct Refused {};
+    const auto refusal = [&]() -> bool {
+        const std::string fault = CntFileFault(*this);
+        if (fault.empty()) return false;
+        lastError_ = "Cannot save " + QuoteInput(target) + ". " + fault;
+        return true;
+    };
+    try {
+        WriteFileAtomic(target, [this](const ByteSink& sink) {
+            std::string chunk;
+            if (!MakeText<true>(*this, chunk, &sink)) throw Refused{};
+        });
+    } catch (const Refused&) {
+        refusal();
+        return false;
+    } catch (const EFileAccess& e) {
+        // Reported in the access form, naming the file, with the failing code.
+        if (!refusal()) lastError_ = CreateFileAccessError(target, true, e.code()).what();
+        return false;
+    } catch (const std::exception& e) {
+        if (!refusal()) lastError_ = e.what();
+        return false;
+    }
+    FileName = target;
+    return true;
 }
 
 namespace {

@@ -508,22 +508,33 @@ bool TfrmShg::FormKeyDown(int key, Qt::KeyboardModifiers modifiers) {
 
 void TfrmShg::FormPaint(QPainter& painter, const QRect& exposed) {
     if (exposed.isEmpty()) return;
-    QImage buffer(exposed.size(), QImage::Format_RGB32);
-    buffer.fill(Qt::white);
+    // One buffer for every paint, grown to the largest area painted (the
+    // whole view, at the open): a drag's frames allocate nothing.
+    if (buffer_.width() < exposed.width() || buffer_.height() < exposed.height())
+        buffer_ = QImage(std::max(buffer_.width(), exposed.width()), std::max(buffer_.height(), exposed.height()),
+                         QImage::Format_RGB32);
+    const QRect area(QPoint(0, 0), exposed.size());
     {
-        QPainter p(&buffer);
+        QPainter p(&buffer_);
+        p.setClipRect(area);
+        p.fillRect(area, Qt::white);
         p.translate(-exposed.topLeft());
-        if (!picture_.isNull()) p.drawImage(QPoint(0, 0), picture_);
-        // Outlines and handles invert what lies under them.
+        const QRect shown = exposed & picture_.rect();
+        if (!shown.isEmpty()) p.drawImage(shown.topLeft(), picture_, shown);
+        // Outlines and handles invert what lies under them; an outline wholly
+        // outside the area has nothing to invert there.
         p.setCompositionMode(QPainter::RasterOp_NotDestination);
         for (std::int32_t i = 0; i < shg_->Hotspots.Count(); ++i) {
             const THotspot& h = Item(i);
+            if (h.Right <= exposed.left() || h.Left > exposed.right() || h.Bottom <= exposed.top() ||
+                h.Top > exposed.bottom())
+                continue;
             DrawFrame(p, h.Left, h.Top, h.Right, h.Bottom);
         }
         if (hasSelection_)
             for (const QRect& r : Handles(Item(selectedIndex_))) p.fillRect(r, Qt::black);
     }
-    painter.drawImage(exposed.topLeft(), buffer);
+    painter.drawImage(exposed.topLeft(), buffer_, area);
 }
 
 }  // namespace qm::shgedit

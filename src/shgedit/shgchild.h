@@ -127,6 +127,7 @@ private:
     TfrmMain& frame_;
     std::unique_ptr<TShg> shg_;
     QImage picture_;
+    QImage buffer_;  // what a paint composes before it goes to the screen
     QScrollArea* scroll_ = nullptr;
     TShgCanvas* canvas_ = nullptr;
 

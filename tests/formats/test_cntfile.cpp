@@ -779,6 +779,56 @@ TEST(CntLineGuard, RefusesExactlyWhatWouldReadBackDifferently) {
     }
 }
 
+TEST(CntLineGuard, SaveRefusesWhereverTheCharacterStands) {
+    // The save checks a field a word of eight bytes at a time as it copies
+    // it, short fields byte by byte: a refused character at any place of a
+    // value of any length up to three words, and a value of only harmless
+    // bytes around it, is judged as the file's check judges it. (Saved into
+    // a folder that is not there, so a value let through fails at the file.)
+    TempDir dir;
+    const std::string path = dir.File("missing/out.cnt");
+    const std::string refusal = "Cannot save " + path + ". ";
+    for (const FieldRow& field : AllFields()) {
+        for (const char c : std::string("=;@>!\r\n\x81\xE9\t")) {
+            for (std::size_t length = 1; length <= 24; ++length) {
+                for (std::size_t at = 0; at < length; ++at) {
+                    std::string value(length, 'k');
+                    value[at] = c;
+                    SCOPED_TRACE(std::string(field.name) + ", " + std::to_string(length) + " bytes, byte " +
+                                 std::to_string(static_cast<unsigned char>(c)) + " at " + std::to_string(at));
+                    TCntFile file;
+                    field.set(file, value);
+                    const std::string fault = CntFileFault(file);
+                    ASSERT_FALSE(file.SaveToFile(path));
+                    ASSERT_EQ(file.LastError().rfind(refusal, 0) == 0, !fault.empty()) << file.LastError();
+                    if (!fault.empty()) {
+                        ASSERT_EQ(file.LastError(), refusal + fault);
+                    }
+                }
+            }
+        }
+    }
+}
+
+TEST(CntLineGuard, RefusalFarIntoALargeFileKeepsTheOldFile) {
+    // The save writes as it goes: a field refused after much of the file
+    // was written still leaves the old file as it was and nothing beside it.
+    TempDir dir;
+    const std::string path = dir.File("big.cnt");
+    { std::ofstream(path, std::ios::binary) << "1 Old\r\n"; }
+    TCntFile file;
+    std::string text;
+    for (int i = 0; i < 20000; ++i)
+        text += "1 Entry number " + std::to_string(i) + " of the file=id" + std::to_string(i) + "\r\n";
+    Load(file, text);
+    file.Tree.GetItem(file.Tree.Count() - 1)->Title = "last=one";
+    EXPECT_FALSE(file.SaveToFile(path));
+    EXPECT_EQ(file.LastError(),
+              "Cannot save " + path + ". The title of entry 20000 (\"last=one\") cannot hold \"=\" in a contents file.");
+    EXPECT_EQ(ReadBytes(path), "1 Old\r\n");
+    EXPECT_EQ(dir.entries(), std::vector<std::string>{"big.cnt"});
+}
+
 TEST(CntLineGuard, RefusedCharactersByKind) {
     struct Row {
         const char* name;
