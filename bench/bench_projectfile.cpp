@@ -21,9 +21,9 @@
 // go size by size, each beside its own anchor.
 // Goals: load at least 0.5 x the in-process read's speed; save at least 0.5 x
 // the flushed copy's. The growth factor from each size to the next shows a
-// path that grows faster than the file; the read's own growth stands beside
-// it, as fresh pages cost more per byte at some sizes than at others. A line
-// that misses a goal says "over".
+// path that grows faster than the file: over 2.2 x a doubling, or over 1.1 x
+// the read's own growth where that is more, as fresh pages cost more per byte
+// at some sizes than at others. A line that misses a goal says "over".
 //
 //   bench_projectfile [folder] [--rounds N]   (default 9 rounds)
 #include <algorithm>
@@ -204,10 +204,17 @@ int main(int argc, char** argv) {
         for (const Size& z : all) {
             const double loadRatio = z.read.best / z.load.best, saveRatio = z.copySync.best / z.save.best;
             char readGrowth[16] = "-";
-            if (previousRead > 0) std::snprintf(readGrowth, sizeof readGrowth, "%.2fx", z.read.best / previousRead);
+            // The load should grow as the read of the same bytes does: where
+            // fresh pages cost more per byte at the larger size, the read
+            // shows it too, and the load's limit rises with it.
+            double growthLimit = 2.2;
+            if (previousRead > 0) {
+                std::snprintf(readGrowth, sizeof readGrowth, "%.2fx", z.read.best / previousRead);
+                growthLimit = std::max(growthLimit, 1.1 * z.read.best / previousRead);
+            }
             std::printf("%7d %7.1f | %7.3fs %7.3fs %7.3fs %7.3fs %7.3fs %5.2fx %7s %7s | %7.3fs %7.3fs %5.2fx%s\n",
                         z.topics, z.bytes / 1e6, z.load.best, z.load.Mean(), z.read.best, z.warm.best,
-                        z.cpProcess.best, loadRatio, qmbench::Growth(previousLoad, z.load.best).c_str(), readGrowth,
+                        z.cpProcess.best, loadRatio, qmbench::Growth(previousLoad, z.load.best, growthLimit).c_str(), readGrowth,
                         z.save.best, z.copySync.best, saveRatio,
                         loadRatio < 0.5 || saveRatio < 0.5 ? "  (over)" : "");
             previousLoad = z.load.best;
