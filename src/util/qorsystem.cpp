@@ -262,12 +262,6 @@ std::string Lookup(std::string_view folder, std::string_view name, TFolderCache:
         // whether a file of that name in any case is there, so most look-ups
         // ask the file system nothing, and the others what the walk below asks.
         const TFolderCache::Listings::Listing& listing = cache->OfName(folder);
-        const std::string base = FolderBase(folder);
-        const auto regular = [&](const TFolderCache::Listings::Entry& e) {
-            if (e.regular < 0)
-                e.regular = IsWantedKind(ToFsPath(base.empty() ? std::string(".") : base) / ToFsPath(e.name), true);
-            return e.regular != 0;
-        };
         // The name as written first: listed as such, it is what the file
         // system finds under it.
         std::size_t count = 0;
@@ -278,6 +272,12 @@ std::string Lookup(std::string_view folder, std::string_view name, TFolderCache:
             return e.name == name;
         });
         if (count == 0) return {};
+        const std::string base = FolderBase(folder);
+        const auto regular = [&](const TFolderCache::Listings::Entry& e) {
+            if (e.regular < 0)
+                e.regular = IsWantedKind(ToFsPath(base.empty() ? std::string(".") : base) / ToFsPath(e.name), true);
+            return e.regular != 0;
+        };
         if (same) {
             if (regular(*same)) return base + std::string(name);
         } else if (listing.caseBlind == 1 && count == 1) {
