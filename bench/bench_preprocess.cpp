@@ -258,9 +258,14 @@ int main(int argc, char** argv) {
                 "write)",
                 [](qm::TProject& p, int s) { BigTopic(p, 5000 * s, "if a < b ", "<IMAGE \"pic"); }, root, rounds, 3);
         } else if (c == "images") {
+            // Builds of 10 to 80 ms swing with the machine's load more than
+            // the large ones: three times the rounds, so their best is the
+            // build's own.
+            const int imageRounds = 3 * rounds;
+            std::printf("(the image cases: best of %d rounds)\n", imageRounds);
             const auto exact = RunScaled(
                 "images: 5,000 IMAGE tags, names as on disk (the anchor of the two below)",
-                [&](qm::TProject& p, int s) { ImageTopics(p, 5000 * s, ImageNames::Exact, root); }, root, rounds);
+                [&](qm::TProject& p, int s) { ImageTopics(p, 5000 * s, ImageNames::Exact, root); }, root, imageRounds);
             const auto report = [&](const std::vector<Result>& r) {
                 for (std::size_t i = 0; i < r.size(); ++i)
                     std::printf("  %dx: %.2fx the exact names (goal: within 2x)%s\n", 1 << i,
@@ -269,12 +274,12 @@ int main(int argc, char** argv) {
             };
             report(RunScaled(
                 "images: the same tags in upper case, the files in lower case",
-                [&](qm::TProject& p, int s) { ImageTopics(p, 5000 * s, ImageNames::OtherCase, root); }, root, rounds));
+                [&](qm::TProject& p, int s) { ImageTopics(p, 5000 * s, ImageNames::OtherCase, root); }, root, imageRounds));
             report(RunScaled(
                 "images: exact names, 10,000 unrelated files in the project folder searched "
                 "first",
                 [&](qm::TProject& p, int s) { ImageTopics(p, 5000 * s, ImageNames::CrowdedProjectFolder, root); }, root,
-                rounds));
+                imageRounds));
         } else {
             std::fprintf(stderr, "bench_preprocess: unknown case %s\n", c.c_str());
         }

@@ -9,6 +9,10 @@
 
 #include "util/qorstring.h"
 
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
+
 namespace qm {
 
 namespace {
@@ -39,6 +43,22 @@ bool HoldsRtf(std::string_view segment) {
     };
     const char* p = segment.data();
     std::size_t n = segment.size();
+#if defined(__SSE2__)
+    if (n >= 16) {
+        // Sixteen bytes at a time where the processor has it.
+        const __m128i backslash = _mm_set1_epi8('\\'), open = _mm_set1_epi8('{'), close = _mm_set1_epi8('}');
+        const auto holds16 = [&](const char* at) {
+            const __m128i v = _mm_loadu_si128(reinterpret_cast<const __m128i*>(at));
+            const __m128i hit = _mm_or_si128(_mm_or_si128(_mm_cmpeq_epi8(v, backslash), _mm_cmpeq_epi8(v, open)),
+                                             _mm_cmpeq_epi8(v, close));
+            return _mm_movemask_epi8(hit) != 0;
+        };
+        for (; n >= 16; p += 16, n -= 16)
+            if (holds16(p)) return true;
+        // The last bytes as the end of a block of the segment, read again.
+        return n > 0 && holds16(segment.data() + segment.size() - 16);
+    }
+#endif
     if (n >= 8) {
         for (; n >= 8; p += 8, n -= 8)
             if (holds(p)) return true;

@@ -934,8 +934,9 @@ std::string PreprocessTopic(const TPassContext& ctx, TAnchorTable& anchors, TUnr
         groups.reset();
     };
     // A table's paragraphs become its rows first, while the text is the
-    // editor's own (the later passes write codes of their own).
-    adopt(AssembleTableRows(current));
+    // editor's own (the later passes write codes of their own). Its rows
+    // stand between RTF tags: a text no "<" of which can start one has none.
+    if (currentGroups()->MayHold("RTF")) adopt(AssembleTableRows(current));
     adopt(NoScrollFrom(current, currentGroups(), ctx));
     adopt(AnchorsFrom(current, currentGroups(), ctx, anchors));
     adopt(LinksFrom(current, currentGroups(), ctx, unresolved, false, footnotes.size()));

@@ -375,12 +375,18 @@ void WriteFileAtomic(std::string_view path, const std::function<void(const ByteS
 
 int WriteNewFile(std::string_view path, std::string_view data) {
     const fs::path native = ToFsPath(path);
-    // unlink removes a link itself, never what it points to; a folder stays
-    // and makes the exclusive create below fail.
-    if (::unlink(native.c_str()) != 0 && errno != ENOENT && errno != EISDIR && errno != EPERM) return errno;
+    constexpr int kCreate = O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC;
     Fd f;
-    f.fd = ::open(native.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0666);
-    if (f.fd < 0) return errno;
+    // A build writes into a fresh folder, where the exclusive create succeeds
+    // at once. Where it fails, whatever stands at the name goes first: unlink
+    // removes a link itself, never what it points to; a folder stays and
+    // makes the create fail again.
+    f.fd = ::open(native.c_str(), kCreate, 0666);
+    if (f.fd < 0) {
+        if (::unlink(native.c_str()) != 0 && errno != ENOENT && errno != EISDIR && errno != EPERM) return errno;
+        f.fd = ::open(native.c_str(), kCreate, 0666);
+        if (f.fd < 0) return errno;
+    }
     if (const int err = WriteAll(f.fd, data)) return err;
     const int fd = f.fd;
     f.fd = -1;

@@ -1,13 +1,19 @@
 #include "util/qorsystem.h"
 
 #include <algorithm>
+#include <cstdint>
 #include <filesystem>
 #include <functional>
 #include <system_error>
 #include <unordered_map>
 #include <vector>
 
+#include "util/cp1252.h"
 #include "util/fileio.h"
+
+#ifndef _WIN32
+#include <dirent.h>
+#endif
 
 namespace fs = std::filesystem;
 
@@ -70,10 +76,69 @@ void ListFiles(std::string_view folder, StringList& list, std::string_view mask)
 // The names of one folder, by their ASCII-folded form, in the order the
 // folder lists them; per folder, by its native path.
 struct TFolderCache::Listings {
-    // A folder's names by their ASCII-folded form; looked up in any case,
-    // without a folded copy.
-    using Names = std::unordered_map<std::string, std::vector<std::string>, FoldedTextHash, FoldedTextEqual>;
-    std::unordered_map<fs::path::string_type, Names> folders;
+    // One name of a folder, and whether it is a regular file (following a
+    // link) once known: the listing tells it for most entries, so a look-up
+    // asks the file system nothing.
+    static constexpr std::uint32_t kNone = ~std::uint32_t{0};
+    struct Entry {
+        std::string name;
+        mutable std::int8_t regular = -1;  // -1 not known yet
+        std::uint32_t next = kNone;        // the next entry of the same folded name
+    };
+    struct Listing {
+        std::vector<Entry> entries;  // in the order the folder lists them
+        // The first entry of each name, looked up in any case, without a
+        // folded copy: an open-addressed table (a power of two in size, at
+        // most half full) of the names' folded hashes and 1 + their index.
+        struct Slot {
+            std::uint32_t hash = 0;
+            std::uint32_t entry = 0;  // 0: empty
+        };
+        std::vector<Slot> slots;
+        // Whether the folder finds a name in another case than listed (as
+        // Windows does), once a look-up has asked; -1 not known yet.
+        mutable std::int8_t caseBlind = -1;
+
+        // The slot of `name` in any case, or the empty one where it would go.
+        std::size_t SlotOf(std::string_view name, std::uint32_t hash) const {
+            const std::size_t mask = slots.size() - 1;
+            std::size_t i = hash & mask;
+            while (slots[i].entry != 0 &&
+                   !(slots[i].hash == hash && SameText(entries[slots[i].entry - 1].name, name)))
+                i = (i + 1) & mask;
+            return i;
+        }
+
+        void Index() {
+            std::size_t size = 8;
+            while (size < 2 * entries.size()) size *= 2;
+            slots.assign(size, Slot{});
+            for (std::uint32_t i = 0; i < entries.size(); ++i) {
+                const auto hash = static_cast<std::uint32_t>(FoldedTextHash{}(entries[i].name));
+                Slot& slot = slots[SlotOf(entries[i].name, hash)];
+                if (slot.entry == 0) {
+                    slot = Slot{hash, i + 1};
+                    continue;
+                }
+                std::uint32_t at = slot.entry - 1;
+                while (entries[at].next != kNone) at = entries[at].next;
+                entries[at].next = i;
+            }
+        }
+
+        // Calls `f` with each entry named `name` in any case, in the folder's
+        // order, until it returns true; gives that entry or null.
+        template <typename F>
+        const Entry* FindIf(std::string_view name, F&& f) const {
+            if (slots.empty()) return nullptr;
+            const std::size_t at = SlotOf(name, static_cast<std::uint32_t>(FoldedTextHash{}(name)));
+            if (slots[at].entry == 0) return nullptr;
+            for (std::uint32_t i = slots[at].entry - 1; i != kNone; i = entries[i].next)
+                if (f(entries[i])) return &entries[i];
+            return nullptr;
+        }
+    };
+    std::unordered_map<fs::path::string_type, Listing> folders;
     // FindFolderAnyCase by the path asked for.
     std::unordered_map<std::string, std::string> resolvedFolders;
     // The listing of each folder name as the look-ups give it, so that a
@@ -82,28 +147,53 @@ struct TFolderCache::Listings {
         using is_transparent = void;
         std::size_t operator()(std::string_view s) const { return std::hash<std::string_view>{}(s); }
     };
-    std::unordered_map<std::string, const Names*, NameHash, std::equal_to<>> byName;
+    std::unordered_map<std::string, const Listing*, NameHash, std::equal_to<>> byName;
     // The folder of the last look-up, the usual one of the next.
     std::string lastName;
-    const Names* last = nullptr;
+    const Listing* last = nullptr;
 
-    const Names& OfName(std::string_view folder);
+    const Listing& OfName(std::string_view folder);
 
-    const Names& Of(const fs::path& dir) {
+    const Listing& Of(const fs::path& dir) {
         // "art", "art/" and "x/../art" are one folder with one listing.
         fs::path key = dir.lexically_normal();
         if (!key.has_filename() && key.has_relative_path()) key = key.parent_path();
         auto [it, added] = folders.try_emplace(key.native());
-        if (added) {
-            std::error_code ec;
-            fs::directory_iterator entries(dir, ec);
-            if (!ec)
-                for (const fs::directory_entry& e : entries) {
-                    std::string name = FromFsPath(e.path().filename());
-                    it->second[AsciiLowerStr(name)].push_back(std::move(name));
-                }
-        }
+        if (added) List(dir, it->second);
         return it->second;
+    }
+
+    static void List(const fs::path& dir, Listing& listing) {
+        std::vector<Entry>& entries = listing.entries;
+#ifndef _WIN32
+        // A crowded folder is listed for a build's first picture: the
+        // entries as they come, without a path object each.
+        if (DIR* d = ::opendir(dir.c_str())) {
+            while (const dirent* e = ::readdir(d)) {
+                const std::string_view raw(e->d_name);
+                if (raw == "." || raw == "..") continue;
+                // Most names are ASCII, the same in both encodings.
+                const bool ascii = std::all_of(raw.begin(), raw.end(),
+                                               [](char c) { return static_cast<unsigned char>(c) < 0x80; });
+                Entry& entry = entries.emplace_back(Entry{ascii ? std::string(raw) : Utf8ToCp1252(raw)});
+#ifdef DT_REG
+                // A link or an entry of unknown kind is asked about when needed.
+                if (e->d_type == DT_REG)
+                    entry.regular = 1;
+                else if (e->d_type != DT_LNK && e->d_type != DT_UNKNOWN)
+                    entry.regular = 0;
+#endif
+            }
+            ::closedir(d);
+        }
+#else
+        std::error_code ec;
+        fs::directory_iterator it(dir, ec);
+        if (!ec)
+            for (const fs::directory_entry& e : it) entries.push_back(Entry{FromFsPath(e.path().filename())});
+#endif
+        if (entries.size() >= kNone / 2) entries.resize(kNone / 2);  // what the 32-bit table can index
+        listing.Index();
     }
 };
 
@@ -118,7 +208,7 @@ std::string FolderBase(std::string_view folder) {
 }
 }  // namespace
 
-const TFolderCache::Listings::Names& TFolderCache::Listings::OfName(std::string_view folder) {
+const TFolderCache::Listings::Listing& TFolderCache::Listings::OfName(std::string_view folder) {
     if (last && folder == lastName) return *last;
     auto it = byName.find(folder);
     if (it == byName.end()) {
@@ -150,12 +240,11 @@ std::string FindEntry(const fs::path& dir, const std::string& part, bool wantFil
     if (part == "." || part == "..") return {};
     if (cache) {
         // The same first match as the walk below: the folder's order is kept.
-        const TFolderCache::Listings::Names& names = cache->Of(dir);
-        const auto it = names.find(AsciiLowerStr(part));
-        if (it != names.end())
-            for (const std::string& name : it->second)
-                if (IsWantedKind(dir / ToFsPath(name), wantFile)) return name;
-        return {};
+        const TFolderCache::Listings::Entry* found =
+            cache->Of(dir).FindIf(part, [&](const TFolderCache::Listings::Entry& entry) {
+                return IsWantedKind(dir / ToFsPath(entry.name), wantFile);
+            });
+        return found ? found->name : std::string();
     }
     fs::directory_iterator it(dir, ec);
     if (ec) return {};
@@ -172,16 +261,42 @@ std::string Lookup(std::string_view folder, std::string_view name, TFolderCache:
         // A plain file name, the usual case: the folder's listing says at once
         // whether a file of that name in any case is there, so most look-ups
         // ask the file system nothing, and the others what the walk below asks.
-        const TFolderCache::Listings::Names& names = cache->OfName(folder);
-        const auto it = names.find(name);
-        if (it == names.end()) return {};
+        const TFolderCache::Listings::Listing& listing = cache->OfName(folder);
+        // The name as written first: listed as such, it is what the file
+        // system finds under it.
+        std::size_t count = 0;
+        const TFolderCache::Listings::Entry* only = nullptr;
+        const TFolderCache::Listings::Entry* same = listing.FindIf(name, [&](const TFolderCache::Listings::Entry& e) {
+            ++count;
+            only = &e;
+            return e.name == name;
+        });
+        if (count == 0) return {};
         const std::string base = FolderBase(folder);
-        const std::string exact = base + std::string(name);
-        if (FileExists(exact)) return exact;
-        const fs::path dir = ToFsPath(base.empty() ? std::string(".") : base);
-        for (const std::string& candidate : it->second)
-            if (IsWantedKind(dir / ToFsPath(candidate), true)) return base + candidate;
-        return {};
+        const auto regular = [&](const TFolderCache::Listings::Entry& e) {
+            if (e.regular < 0)
+                e.regular = IsWantedKind(ToFsPath(base.empty() ? std::string(".") : base) / ToFsPath(e.name), true);
+            return e.regular != 0;
+        };
+        if (same) {
+            if (regular(*same)) return base + std::string(name);
+        } else if (listing.caseBlind == 1 && count == 1) {
+            // A folder that finds names in any case finds this one as its
+            // only entry of that name.
+            return regular(*only) ? base + std::string(name) : std::string();
+        } else if (listing.caseBlind != 0 || count > 1) {
+            // Only the file system knows whether it finds the name in
+            // another case; its answer for a name with one entry holds for
+            // the whole folder.
+            std::string exact = base + std::string(name);
+            std::error_code ec;
+            const fs::file_status status = fs::status(ToFsPath(exact), ec);
+            if (listing.caseBlind < 0 && count == 1 && fs::status_known(status))
+                listing.caseBlind = fs::exists(status) ? 1 : 0;
+            if (fs::is_regular_file(status)) return exact;
+        }
+        const TFolderCache::Listings::Entry* file = listing.FindIf(name, regular);
+        return file ? base + file->name : std::string();
     }
     const std::string base = FolderBase(folder);
     const std::string exact = base + std::string(name);

@@ -435,3 +435,30 @@ TEST(Topics, NameIndexAgreesWithFindByName) {
     EXPECT_EQ(index.Find("alpha")->ContextId, 5);
     EXPECT_EQ(index.Find("CAF\xC9"), nullptr);  // only ASCII letters fold
 }
+
+// Names of every length up to three words of eight bytes, that differ from
+// one another in their last byte only or by the characters beside "A" and
+// "Z" ("@", "[", "`", "{"), which do not fold.
+TEST(Topics, NameIndexTellsNamesApartToTheirLastByte) {
+    TTopics t;
+    std::vector<std::string> names;
+    for (std::size_t size = 1; size <= 24; ++size)
+        for (const char last : {'A', 'b', 'Z', '@', '[', '`', '{', '\xC1'}) {
+            std::string name(size - 1, 'x');
+            name += last;
+            names.push_back(name);
+            Add(t, name.c_str(), static_cast<int>(names.size()));
+        }
+    const qm::TTopicNameIndex index(t);
+    for (const std::string& name : names) {
+        SCOPED_TRACE(name);
+        for (std::string asked : {name, qm::AsciiUpperStr(name), qm::AsciiLowerStr(name)}) {
+            EXPECT_EQ(index.Find(asked), t.FindByName(asked));
+            ASSERT_NE(index.Find(asked), nullptr);
+            asked.back() ^= 0x20;  // another character there, unless a letter's other case
+            EXPECT_EQ(index.Find(asked), t.FindByName(asked));
+            asked.pop_back();
+            EXPECT_EQ(index.Find(asked), t.FindByName(asked));
+        }
+    }
+}

@@ -294,11 +294,17 @@ TEST(FolderCache, FindsWhatTheUncachedLookUpFinds) {
     WriteRaw(dir.file("caf\xC3\xA9.bmp"), "cafe");
     for (const char* d : {"IMG.BMP", "Img.bmp", "iMG.bmp"}) fs::create_directory(dir.path() / d);
     WriteRaw(dir.file("img.bmp"), "file");
+    // Links: the listing does not tell what they lead to.
+    std::error_code ec;
+    fs::create_symlink("photo.bmp", dir.path() / "linked.bmp", ec);
+    fs::create_directory_symlink("images", dir.path() / "folder.bmp", ec);
+    fs::create_symlink("nothing.bmp", dir.path() / "dangling.bmp", ec);
     const std::vector<std::string> names = {
-        "photo.bmp",         "Photo.BMP",         "PHOTO.bmp",        "Both.shg",          "both.shg", "BOTH.SHG",
-        "other.bmp",         "pic.bmp",           "PIC.BMP",          "photo.bm",          "IMG.bmp",  "imG.bmP",
-        "Caf\xE9.BMP",       "images\\PHOTO.BMP", "IMAGES/photo.bmp", "images\\other.bmp", "images",   "",
-        "missing\\photo.bmp"};
+        "photo.bmp",         "Photo.BMP",         "PHOTO.bmp",        "Both.shg",          "both.shg",   "BOTH.SHG",
+        "other.bmp",         "pic.bmp",           "PIC.BMP",          "photo.bm",          "IMG.bmp",    "imG.bmP",
+        "IMG.BMP",           "Caf\xE9.BMP",       "images\\PHOTO.BMP", "IMAGES/photo.bmp",  "images",     "",
+        "images\\other.bmp", "missing\\photo.bmp", "linked.bmp",       "LINKED.bmp",        "folder.bmp", "Folder.bmp",
+        "dangling.bmp",      "DANGLING.BMP"};
     TFolderCache cache;
     for (int pass = 1; pass <= 2; ++pass)
         for (const std::string& name : names)
