@@ -12,7 +12,8 @@
 //                                      and the mean are printed)
 // An open of 20,000 topics takes some 30 ms, which on a shared machine swings
 // by half from run to run: the best of fewer rounds made the growth from one
-// size to the next swing from 1.3 to 2.8 between runs of the same build.
+// size to the next swing from 1.3 to 2.8 between runs of the same build. Each
+// round opens every size in turn, so all sizes share the machine's moods.
 // For instruction counts of the open alone, on a busy machine:
 //   valgrind --tool=callgrind --collect-atstart=no --toggle-collect='*TimedOpen*' bench_open 1 20000
 #include <QAction>
@@ -80,18 +81,24 @@ int main(int argc, char** argv) {
                 rounds);
     std::printf("%8s %10s %10s %10s %10s %8s %8s\n", "topics", "open best", "open mean", "load best", "load mean",
                 "ratio", "growth");
-    double previous = 0;
+    // Every size in each round, so that the best times of all sizes come from
+    // the same stretches of a shared machine: measured one size after the
+    // other, a busy minute at one size and a quiet one at the next read as
+    // growth.
+    std::vector<std::string> files;
+    for (int topics : sizes) files.push_back(qmbench::MakeLargeProject(dir, topics, "open"));
+    std::vector<Timing> opens(sizes.size()), loads(sizes.size());
     int rc = 0;
-    for (int topics : sizes) {
-        const std::string file = qmbench::MakeLargeProject(dir, topics, "open");
-        Timing open, load;
-        for (int r = 0; r < rounds; ++r) {
+    for (int r = 0; r < rounds; ++r) {
+        for (std::size_t i = 0; i < sizes.size(); ++i) {
+            const int topics = sizes[i];
+            const std::string& file = files[i];
             // The anchor and the window take turns, so both see the same machine.
             {
                 const auto t0 = Clock::now();
                 qm::TProject p;
                 p.LoadFromFile(file);
-                load.Add(Seconds(t0, Clock::now()));
+                loads[i].Add(Seconds(t0, Clock::now()));
             }
             qmbench::BenchUi ui("bench_open");
             ui.file = qm::FromCp1252(file);
@@ -112,7 +119,7 @@ int main(int argc, char** argv) {
             QApplication::processEvents();
             QAction* actOpen = w->findChild<QAction*>(QStringLiteral("actOpen"));
             if (!actOpen) return 1;
-            open.Add(TimedOpen(actOpen));
+            opens[i].Add(TimedOpen(actOpen));
             const qm::TTopicNode* current = w->CurrentNode();
             if (!current || w->Project().Topics.Count() != topics) {
                 std::fprintf(stderr, "bench_open: the project did not open\n");
@@ -121,6 +128,12 @@ int main(int argc, char** argv) {
             w->Project().Modified = false;  // closing asks nothing
             w.reset();
         }
+    }
+    double previous = 0;
+    for (std::size_t i = 0; i < sizes.size(); ++i) {
+        const int topics = sizes[i];
+        const Timing& open = opens[i];
+        const Timing& load = loads[i];
         const double growth = previous > 0 ? open.best / previous : 0;
         std::printf("%8d %9.3fs %9.3fs %9.3fs %9.3fs %7.1fx", topics, open.best, open.Mean(), load.best, load.Mean(),
                     open.best / load.best);
@@ -133,7 +146,7 @@ int main(int argc, char** argv) {
         if (topics == sizes.back())
             std::printf("%d topics: %.3f s (goal: under 0.5 s)%s\n", topics, open.best,
                         open.best < 0.5 ? "" : "  over");
-        fs::remove(file);
+        fs::remove(files[i]);
     }
     std::error_code ec;
     fs::remove_all(dir, ec);

@@ -5,11 +5,13 @@
 // resident size of the read (input included) against the input's size, and
 // the growth factor of the read's time from each size to the next.
 //
-//   bench_richtext [rounds]
+//   bench_richtext [rounds]   (default 5)
 #include <algorithm>
 #include <cstdio>
 #include <cstdlib>
+#include <iterator>
 #include <string>
+#include <vector>
 
 #include "benchutil.h"
 #include "richtext/richdoc.h"
@@ -55,28 +57,43 @@ void Run(const char* label, std::string (*make)(std::size_t), std::size_t baseBy
     std::printf("%s\n", label);
     std::printf("  %-5s %7s %11s %9s %9s %8s %9s %9s %7s %9s %7s %8s\n", "scale", "MB in", "paragraphs", "read best",
                 "read mean", "MB/s", "write best", "peak 1st", "1st/in", "peak max", "max/in", "growth");
-    double previous = 0;
-    for (const int scale : {1, 2, 4}) {
-        const std::string rtf = make(baseBytes * static_cast<std::size_t>(scale));
-        const double mb = static_cast<double>(rtf.size()) / 1e6;
+    // Every scale in each round, so that the best times of all scales come
+    // from the same stretches of a shared machine (one scale after the other,
+    // a busy minute at one and a quiet one at the next read as growth).
+    constexpr int kScales[] = {1, 2, 4};
+    struct Scale {
+        std::size_t bytes = 0;
         Timing read, write;
         double peak = 0, first = 0;
         std::size_t paragraphs = 0;
-        for (int r = 0; r < rounds; ++r) {
+    };
+    std::vector<Scale> scales(std::size(kScales));
+    for (int r = 0; r < rounds; ++r) {
+        for (std::size_t i = 0; i < scales.size(); ++i) {
+            Scale& z = scales[i];
+            // Made afresh, so that the peak holds this input only.
+            const std::string rtf = make(baseBytes * static_cast<std::size_t>(kScales[i]));
+            z.bytes = rtf.size();
             qmbench::ResetPeakRss();
             qm::RichDocument doc;
-            qmbench::TimeInto(read, [&] { doc = qm::ReadRtf(rtf); });
-            peak = std::max(peak, qmbench::PeakRssMb());
-            if (r == 0) first = peak;
-            paragraphs = doc.paragraphs.size();
+            qmbench::TimeInto(z.read, [&] { doc = qm::ReadRtf(rtf); });
+            z.peak = std::max(z.peak, qmbench::PeakRssMb());
+            if (r == 0) z.first = z.peak;
+            z.paragraphs = doc.paragraphs.size();
             std::string out;
-            qmbench::TimeInto(write, [&] { out = qm::WriteRtf(doc); });
+            qmbench::TimeInto(z.write, [&] { out = qm::WriteRtf(doc); });
         }
+    }
+    double previous = 0;
+    for (std::size_t i = 0; i < scales.size(); ++i) {
+        const Scale& z = scales[i];
+        const double mb = static_cast<double>(z.bytes) / 1e6;
         std::printf("  %-5s %7.1f %11zu %8.3fs %8.3fs %8.1f %8.3fs %9.1f %6.1fx %9.1f %6.1fx %8s\n",
-                    (std::to_string(scale) + "x").c_str(), mb, paragraphs, read.best, read.Mean(), mb / read.best,
-                    write.best, first, first / mb, peak, peak / mb, qmbench::Growth(previous, read.best).c_str());
+                    (std::to_string(kScales[i]) + "x").c_str(), mb, z.paragraphs, z.read.best, z.read.Mean(),
+                    mb / z.read.best, z.write.best, z.first, z.first / mb, z.peak, z.peak / mb,
+                    qmbench::Growth(previous, z.read.best).c_str());
         std::fflush(stdout);
-        previous = read.best;
+        previous = z.read.best;
     }
 }
 
@@ -86,7 +103,7 @@ std::string Mixed(std::size_t bytes) { return MakeDocument(bytes / 262, bytes); 
 }  // namespace
 
 int main(int argc, char** argv) {
-    const int rounds = argc > 1 ? std::max(1, std::atoi(argv[1])) : 3;
+    const int rounds = argc > 1 ? std::max(1, std::atoi(argv[1])) : 5;
     std::printf(
         "RTF to the document model and back; best of %d rounds, the mean beside it; peak: resident size during "
         "the read, the input included (1st: the first round's, as in a new process; max: the highest of the "
