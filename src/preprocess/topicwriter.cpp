@@ -913,14 +913,25 @@ void UnescapeBrackets(std::string& text) {
 
 }  // namespace
 
-std::string PreprocessTopic(const TPassContext& ctx, TAnchorTable& anchors, TUnresolvedAnchorTable& unresolved) {
-    const std::string footnotes = BuildFootnotes(ctx.Topic);
+namespace {
+
+// A module's converted text and its footnotes, which go in at `at`.
+struct TopicParts {
+    std::string text;
+    std::string footnotes;
+    std::size_t at = 0;
+};
+
+TopicParts ConvertTopic(const TPassContext& ctx, TAnchorTable& anchors, TUnresolvedAnchorTable& unresolved) {
+    TopicParts parts;
+    parts.footnotes = BuildFootnotes(ctx.Topic);
+    const std::string& footnotes = parts.footnotes;
     // The first passes read the module's own text until one of them changes
     // it, so a large text is copied once, by the pass that converts it; the
     // link passes leave room for the footnotes, which then go in in place.
     // The places where tags can stand are found once for the scans of every
     // pass, and again only after a pass changed the text.
-    std::string text;
+    std::string& text = parts.text;
     std::string_view current = ctx.Topic.Text;
     std::optional<TTagGroups> groups;
     const auto currentGroups = [&]() -> const TTagGroups* {
@@ -960,14 +971,33 @@ std::string PreprocessTopic(const TPassContext& ctx, TAnchorTable& anchors, TUnr
     run([&](std::string& t, const TTagGroups* g) { return RtfTagsIn(t, g, ctx); });
     UnescapeBrackets(text);
     const std::size_t at = text.find("\\viewkind4");
-    text.insert(at == std::string::npos ? 0 : at, footnotes);
-    return text;
+    parts.at = at == std::string::npos ? 0 : at;
+    return parts;
+}
+
+}  // namespace
+
+std::string PreprocessTopic(const TPassContext& ctx, TAnchorTable& anchors, TUnresolvedAnchorTable& unresolved) {
+    TopicParts parts = ConvertTopic(ctx, anchors, unresolved);
+    parts.text.insert(parts.at, parts.footnotes);
+    return std::move(parts.text);
 }
 
 namespace {
 
-void WriteWorkFile(const std::string& path, const std::string& data, const std::string& workFolder) {
-    if (const int err = WriteNewFile(path, data); err != 0)
+// A large body is written in parts, so it is not moved to make room for the
+// footnotes; a small one is joined, one write being cheaper than three.
+void WriteWorkFile(const std::string& path, TopicParts& parts, const std::string& workFolder) {
+    constexpr std::size_t kJoinBelow = 64 * 1024;
+    const std::string_view text = parts.text;
+    int err = 0;
+    if (text.size() < kJoinBelow) {
+        parts.text.insert(parts.at, parts.footnotes);
+        err = WriteNewFile(path, parts.text);
+    } else {
+        err = WriteNewFile(path, {text.substr(0, parts.at), parts.footnotes, text.substr(parts.at)});
+    }
+    if (err != 0)
         throw CreateFileAccessError(workFolder, false, WinCodeFromErrno(err, ToFsPath(path).string()));
 }
 
@@ -985,8 +1015,8 @@ void WriteTopicFiles(const TProject& project, const std::string& workFolder, TOu
     std::size_t index = 0;
     for (const auto& node : project.Topics) {
         const TPassContext ctx{project, *node, log, checks, false, &modules, &folders};
-        const std::string rtf = PreprocessTopic(ctx, anchorTables[index++], unresolved);
-        WriteWorkFile(folder + node->GetName() + ".rtf", rtf, workFolder);
+        TopicParts parts = ConvertTopic(ctx, anchorTables[index++], unresolved);
+        WriteWorkFile(folder + node->GetName() + ".rtf", parts, workFolder);
     }
     ResolveAnchors(anchorTables, unresolved, log, checks);
 }
