@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <optional>
 #include <unordered_map>
+#include <utility>
 
 #include "preprocess/tablerows.h"
 #include "preprocess/tagtext.h"
@@ -377,12 +378,31 @@ private:
     std::size_t done_ = 0;  // where the source is written up to in swept_
 };
 
-bool StartsWith(std::string_view s, std::string_view prefix) {
-    return s.size() >= prefix.size() && s.substr(0, prefix.size()) == prefix;
-}
-
 // s from its 1-based `first` character up to, not including, the last one.
 std::string InnerFrom(std::string_view s, int first) { return MidStr(s, first, static_cast<int>(s.size()) - first); }
+
+// Whether `s` starts with `prefix` (upper case), ASCII case ignored.
+bool StartsWithNoCase(std::string_view s, std::string_view prefix) {
+    if (s.size() < prefix.size()) return false;
+    for (std::size_t i = 0; i < prefix.size(); ++i)
+        if (AsciiUpper(s[i]) != prefix[i]) return false;
+    return true;
+}
+
+// Where "FILE=" and "WINDOW=" first stand in `s`, ASCII case ignored (npos
+// for none). Both end in "=": one walk over the "=" of the tag finds both.
+std::pair<std::size_t, std::size_t> FileAndWindow(std::string_view s) {
+    const auto endsWith = [&](std::size_t eq, std::string_view word) {
+        return eq >= word.size() && StartsWithNoCase(s.substr(eq - word.size()), word);
+    };
+    std::size_t file = std::string_view::npos, window = std::string_view::npos;
+    for (std::size_t eq = s.find('='); eq != std::string_view::npos; eq = s.find('=', eq + 1)) {
+        if (file == std::string_view::npos && endsWith(eq, "FILE")) file = eq - 4;
+        if (window == std::string_view::npos && endsWith(eq, "WINDOW")) window = eq - 6;
+        if (file != std::string_view::npos && window != std::string_view::npos) break;
+    }
+    return {file, window};
+}
 
 std::string_view LinkTag(bool user) { return user ? "ULINK" : "LINK"; }
 std::string_view LinkClose(bool user) { return user ? "/ULINK" : "/LINK"; }
@@ -393,16 +413,14 @@ void ConvertLinkTags(SnapshotPass& pass, const TPassContext& ctx, TUnresolvedAnc
     const std::string_view popupPrefix = user ? "<ULINK POPUP=\"" : "<LINK POPUP=\"";
     // A large topic holds thousands of links: their texts are made in the
     // same few buffers.
-    std::string buffer, us, replacement;
+    std::string buffer, replacement;
     for (std::size_t k = 0; k < pass.Count(); ++k) {
         pass.PrefetchTag(k + kPrefetchAhead);
         const std::string_view s = pass.Stripped(k, buffer);
-        us.resize(s.size());
-        std::transform(s.begin(), s.end(), us.begin(), AsciiUpper);
         bool topicLink;
-        if (StartsWith(us, topicPrefix))
+        if (StartsWithNoCase(s, topicPrefix))
             topicLink = true;
-        else if (StartsWith(us, popupPrefix))
+        else if (StartsWithNoCase(s, popupPrefix))
             topicLink = false;
         else {
             ctx.Report(Check::IncompleteTag, s);
@@ -422,17 +440,16 @@ void ConvertLinkTags(SnapshotPass& pass, const TPassContext& ctx, TUnresolvedAnc
         const std::string_view anchor = hasAnchor ? value.substr(colon + 1) : std::string_view();
 
         const TTopicNode* record = ctx.FindModule(target);
-        const std::size_t filePos = us.find("FILE=");
+        const auto [filePos, windowPos] = FileAndWindow(s);
         // A target the project lacks is reported, and the link is still
         // written as one to the context string it names: the compiler then
         // reports it too, and the help shows a hotspot, not the tag.
-        if (!record && (user || filePos == std::string::npos)) ctx.Report(Check::UnresolvedLink, s);
+        if (!record && (user || filePos == std::string_view::npos)) ctx.Report(Check::UnresolvedLink, s);
 
         std::string windowPart;
         if (topicLink) {
-            const std::size_t w = us.find("WINDOW=");
-            if (w != std::string::npos) {
-                const std::size_t from = w + 7;
+            if (windowPos != std::string_view::npos) {
+                const std::size_t from = windowPos + 7;
                 std::size_t to = from;
                 while (to < s.size() && s[to] != ' ' && s[to] != '>') ++to;
                 const std::string window(s.substr(from, std::min<std::size_t>(to - from, 8)));
@@ -446,7 +463,7 @@ void ConvertLinkTags(SnapshotPass& pass, const TPassContext& ctx, TUnresolvedAnc
         }
 
         std::string filePart;
-        if (filePos != std::string::npos) {
+        if (filePos != std::string_view::npos) {
             // Everything after "FILE=" up to the ">" that ends the tag.
             const std::size_t from = filePos + 5;
             const std::size_t to = s.size() - 1;

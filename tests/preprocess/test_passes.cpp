@@ -59,6 +59,12 @@ TEST(ConvertLinks, TopicAndPopupLinks) {
              R"(\uldb x\ulnone\v Details_a>proc4\v0 )",
              {}},
             {R"(<LINK TOPIC="ext_ctx" FILE=o.hlp>x</LINK>)", R"(\uldb x\ulnone\v ext_ctx@o.hlp\v0 )", {}},
+            // FILE= and WINDOW= in any case, each at its first place, wherever
+            // it stands among the tag's other "="
+            {R"(<Link Topic="Details" file=o.hlp window=proc4 File=p.hlp>x</LINK>)",
+             R"(\uldb x\ulnone\v Details>proc4@o.hlp window=proc4 File=p.hlp\v0 )",
+             {}},
+            {R"(<LINK TOPIC="a=b" XFILE=o.hlp>x</LINK>)", R"(\uldb x\ulnone\v a=b@o.hlp\v0 )", {}},
             {R"(<LINK POPUP="Def">x</LINK>)", R"(\ul x\ulnone\v Def\v0 )", {}},
             {R"(<LINK POPUP="Def:a">x</LINK>)", R"(\ul x\ulnone\v Def_a\v0 )", {}},
             {R"(<LINK POPUP="ext" FILE=o.hlp>x</LINK>)", R"(\ul x\ulnone\v ext@o.hlp\v0 )", {}},
