@@ -737,7 +737,9 @@ bool ImagesIn(std::string& text, const TTagGroups* groups, const TPassContext& c
                 if (k + kPrefetchAhead < hits.size()) Prefetch(text.data() + hits[k + kPrefetchAhead].begin);
                 if (hit.begin < done) continue;  // in the group of the tag just replaced
                 const std::string_view raw = std::string_view(text).substr(hit.begin, hit.end - hit.begin);
-                auto it = converted.find(raw);
+                // Tags that are not converted are not kept: until one is,
+                // there is nothing to look up.
+                auto it = converted.empty() ? converted.end() : converted.find(raw);
                 if (it == converted.end()) {
                     std::optional<std::string> r = ImageReplacement(raw, ctx, stripped, hit.plain);
                     if (!r) continue;
