@@ -157,7 +157,7 @@ public:
         item.begin = hits_[k].begin;
         item.end = hits_[k].end;
         item.safe = newText.find('<') == std::string_view::npos;
-        Keep(item, newText);
+        Keep(item, newText, !item.safe);
         items_.push_back(item);
     }
 
@@ -174,16 +174,20 @@ public:
         const std::size_t lastLt = hotspot.rfind('<');
         if (lastLt == std::string_view::npos)
             item.safe = hotspotLtOnly || newText.find('<') == std::string_view::npos;
-        else
+        else  // the hotspot's "<" come along (else the sweep is not taken)
             item.safe = (hotspotLtOnly || CountLessThan(newText) == CountLessThan(hotspot)) &&
                         hotspot.find('>', lastLt) != std::string_view::npos;
         // A closing tag that starts inside the opening one makes a string
         // that does not stand in the text as such.
         item.isSpan = close.begin >= hits_[k].end;
         item.end = item.isSpan ? close.end : hits_[k].end;
-        Keep(item, newText);
+        Keep(item, newText, lastLt != std::string_view::npos || !item.safe);
         items_.push_back(item);
     }
+
+    // Whether the text Finish gave is known to hold no "<": each of the
+    // source's lay in a replaced span, and no new text brought one.
+    bool OutputLtFree() const { return ltFree_; }
 
     // True when the text was replaced (a pass that reads a view leaves its
     // output alone when nothing changes).
@@ -198,6 +202,8 @@ public:
             // The sweep's text was written as the tags came.
             swept_.append(source_.substr(done_));
             if (StraddlesAreHarmless(swept_)) {
+                NoteLessThansBefore(source_.size());
+                ltFree_ = ltKnown_ && !outLt_;
                 text_.swap(swept_);
                 return true;
             }
@@ -231,9 +237,11 @@ private:
     // text are written at once, so the sweep, when it may be taken, is done
     // by then. These are the items PlanSweep marks as swept. The new texts of
     // the others stand one after the other in texts_.
-    void Keep(Item& item, std::string_view newText) {
+    void Keep(Item& item, std::string_view newText, bool bringsLt) {
         item.textSize = newText.size();
         if (item.begin >= done_) {
+            NoteLessThansBefore(item.begin);
+            outLt_ = outLt_ || bringsLt;
             if (items_.empty())
                 // Replacements are about as long as their tags; pages reserved
                 // and never written cost nothing.
@@ -357,7 +365,22 @@ private:
         return false;
     }
 
+    // Notes whether a "<" of a group of the source stands in the piece from
+    // done_ up to `end` that the sweep copies as it is. A "<" with no ">"
+    // after it starts no tag in any later pass: it need not be counted.
+    void NoteLessThansBefore(std::size_t end) {
+        if (!ltKnown_ || outLt_) return;
+        const std::vector<std::uint32_t>& lts = groups_->LessThans();
+        while (ltAt_ < lts.size() && lts[ltAt_] < done_) ++ltAt_;
+        if (ltAt_ < lts.size() && lts[ltAt_] < end) outLt_ = true;
+    }
+
     void Scan(std::string_view name, std::string_view closeName, const TTagGroups* groups) {
+        if (groups && groups->Text().data() == source_.data() && groups->Text().size() == source_.size() &&
+            !groups->Wide()) {
+            groups_ = groups;
+            ltKnown_ = true;
+        }
         hits_ = ScanIn(source_, groups, name);
         if (!closeName.empty() && !hits_.empty()) closes_ = ScanIn(source_, groups, closeName);
         items_.reserve(hits_.size());
@@ -376,6 +399,11 @@ private:
     std::string texts_;
     std::string swept_;     // the text with the items replaced so far, the sweep's result
     std::size_t done_ = 0;  // where the source is written up to in swept_
+    const TTagGroups* groups_ = nullptr;  // those of the source, when given
+    bool ltKnown_ = false;  // whether the source's "<" are known (from groups_)
+    std::size_t ltAt_ = 0;  // the first "<" of groups_ at or after done_, once looked for
+    bool outLt_ = false;    // a "<" stands in swept_
+    bool ltFree_ = false;
 };
 
 // s from its 1-based `first` character up to, not including, the last one.
@@ -509,12 +537,15 @@ void ConvertLinkTags(SnapshotPass& pass, const TPassContext& ctx, TUnresolvedAnc
 
 // The LINK (or ULINK) pass over `text`, which it leaves alone: the converted
 // text with `room` bytes to spare, or nothing when no tag was converted.
+// `ltFree` tells whether that text is known to hold no "<".
 std::optional<std::string> LinksFrom(std::string_view text, const TTagGroups* groups, const TPassContext& ctx,
-                                     TUnresolvedAnchorTable& unresolved, bool user, std::size_t room) {
+                                     TUnresolvedAnchorTable& unresolved, bool user, std::size_t room, bool& ltFree) {
     std::string out;
     SnapshotPass pass(out, text, groups, room, LinkTag(user), LinkClose(user));
     ConvertLinkTags(pass, ctx, unresolved, user);
+    ltFree = false;
     if (!pass.Finish(ctx)) return std::nullopt;
+    ltFree = pass.OutputLtFree();
     return out;
 }
 
@@ -969,8 +1000,13 @@ TopicParts ConvertTopic(const TPassContext& ctx, TAnchorTable& anchors, TUnresol
     if (currentGroups()->MayHold("RTF")) adopt(AssembleTableRows(current));
     adopt(NoScrollFrom(current, currentGroups(), ctx));
     adopt(AnchorsFrom(current, currentGroups(), ctx, anchors));
-    adopt(LinksFrom(current, currentGroups(), ctx, unresolved, false, footnotes.size()));
-    adopt(LinksFrom(current, currentGroups(), ctx, unresolved, true, footnotes.size()));
+    // A link pass that leaves no "<" says so: the text is not looked through
+    // again for places where no tag can stand.
+    for (const bool user : {false, true}) {
+        bool ltFree = false;
+        adopt(LinksFrom(current, currentGroups(), ctx, unresolved, user, footnotes.size(), ltFree));
+        if (ltFree) groups.emplace(TTagGroups::WithoutTags(current));
+    }
     if (current.data() != text.data()) {
         text.reserve(current.size() + footnotes.size());
         text.assign(current);

@@ -561,5 +561,36 @@ TEST(SnapshotPasses, SweepMatchesOneByOneReplacement) {
     }
 }
 
+// Whole topics: what the passes after the links find must not depend on how
+// the link passes worked. A tag after a link, a "<" in a hotspot, a stray "<"
+// sharing a link's ">" or standing alone with or without a ">" after it.
+TEST(PreprocessTopic, OneSweepGivesTheLiteralBytes) {
+    std::mt19937 rng(7);
+    const char* atoms[] = {R"(<LINK TOPIC="Details">)", "</LINK>", R"(<ULINK TOPIC="Def">)", "</ULINK>",
+                           "<BTN Back()>", "</BTN>", "<MACRO Exit()>", "</MACRO>", R"(<IMAGE "a.bmp">)",
+                           R"(<RTF "\b ">)", "a < b ", "<", ">", "x", "&lt;BTN Back()&rt;", R"(\b )", "{",
+                           R"(<LINK TOPIC="Details" WINDOW=proc4>)"};
+    for (int round = 0; round < 1500; ++round) {
+        std::string text = "{\\rtf1\\viewkind4 ";
+        const int n = static_cast<int>(rng() % 24);
+        for (int i = 0; i < n; ++i) text += atoms[rng() % (sizeof atoms / sizeof *atoms)];
+        BuildFixture fast, literal;
+        fast.intro->Text = literal.intro->Text = text;
+        TAnchorTable anchorsA, anchorsB;
+        TUnresolvedAnchorTable unresolvedA, unresolvedB;
+        const std::string a = PreprocessTopic(fast.Context(*fast.intro), anchorsA, unresolvedA);
+        const std::string b = PreprocessTopic(literal.Context(*literal.intro, true), anchorsB, unresolvedB);
+        ASSERT_EQ(a, b) << text;
+        ASSERT_EQ(qmtest::LogLines(fast.log), qmtest::LogLines(literal.log)) << text;
+    }
+    // A button after a link is still converted; escaped brackets are not.
+    BuildFixture fx;
+    fx.intro->Text = R"({\rtf1\viewkind4 <LINK TOPIC="Details">d</LINK> <BTN Back()>b</BTN> &lt;BTN Back()&rt;})";
+    TAnchorTable anchors;
+    TUnresolvedAnchorTable unresolved;
+    const std::string out = PreprocessTopic(fx.Context(*fx.intro), anchors, unresolved);
+    EXPECT_NE(out.find(R"(\{button b, Back()\} <BTN Back()>})"), std::string::npos) << out;
+}
+
 }  // namespace
 }  // namespace qm
