@@ -152,19 +152,18 @@ public:
     }
 
     void ReplaceTag(std::size_t k, std::string_view newText) {
-        Item item;
+        Item& item = items_.emplace_back();
         item.hit = k;
         item.begin = hits_[k].begin;
         item.end = hits_[k].end;
         item.safe = newText.find('<') == std::string_view::npos;
         Keep(item, newText, !item.safe);
-        items_.push_back(item);
     }
 
     // `hotspotLtOnly`: the caller knows that every "<" of the new text is one
     // of the hotspot's.
     void ReplacePaired(std::size_t k, const TTagSpan& close, std::string_view newText, bool hotspotLtOnly = false) {
-        Item item;
+        Item& item = items_.emplace_back();
         item.hit = k;
         item.begin = hits_[k].begin;
         const std::string_view hotspot = HotspotView(k, close);
@@ -182,7 +181,6 @@ public:
         item.isSpan = close.begin >= hits_[k].end;
         item.end = item.isSpan ? close.end : hits_[k].end;
         Keep(item, newText, lastLt != std::string_view::npos || !item.safe);
-        items_.push_back(item);
     }
 
     // Whether the text Finish gave is known to hold no "<": each of the
@@ -242,7 +240,7 @@ private:
         if (item.begin >= done_) {
             NoteLessThansBefore(item.begin);
             outLt_ = outLt_ || bringsLt;
-            if (items_.empty())
+            if (items_.size() == 1)  // the item in hand is the first
                 // Replacements are about as long as their tags; pages reserved
                 // and never written cost nothing.
                 swept_.reserve(std::max(source_.size() + room_ + hits_.size() * 16, owns_ ? owned_.capacity() : 0));
