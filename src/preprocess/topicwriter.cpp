@@ -1,6 +1,8 @@
 #include "preprocess/topicwriter.h"
 
 #include <algorithm>
+#include <cstdint>
+#include <cstring>
 #include <optional>
 #include <unordered_map>
 #include <utility>
@@ -407,9 +409,27 @@ private:
 // s from its 1-based `first` character up to, not including, the last one.
 std::string InnerFrom(std::string_view s, int first) { return MidStr(s, first, static_cast<int>(s.size()) - first); }
 
+// Eight bytes from `p` with "a".."z" made upper case in every byte at once.
+std::uint64_t UpperWord(const char* p) {
+    constexpr std::uint64_t kOnes = 0x0101010101010101ull;
+    std::uint64_t x;
+    std::memcpy(&x, p, 8);
+    const std::uint64_t h = x & (kOnes * 0x7F);
+    const std::uint64_t lower = (h + kOnes * (0x80 - 'a')) & ~(h + kOnes * (0x7F - 'z')) & ~x & (kOnes * 0x80);
+    return x ^ (lower >> 2);
+}
+
 // Whether `s` starts with `prefix` (upper case), ASCII case ignored.
 bool StartsWithNoCase(std::string_view s, std::string_view prefix) {
     if (s.size() < prefix.size()) return false;
+    if (prefix.size() >= 8 && prefix.size() <= 16) {
+        // Every link's tag is tried: two words that overlap in the middle.
+        const std::size_t last = prefix.size() - 8;
+        std::uint64_t head, tail;
+        std::memcpy(&head, prefix.data(), 8);
+        std::memcpy(&tail, prefix.data() + last, 8);
+        return UpperWord(s.data()) == head && UpperWord(s.data() + last) == tail;
+    }
     for (std::size_t i = 0; i < prefix.size(); ++i)
         if (AsciiUpper(s[i]) != prefix[i]) return false;
     return true;
