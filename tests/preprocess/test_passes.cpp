@@ -94,6 +94,10 @@ TEST(ConvertLinks, Findings) {
                  // only the text after it
                  {R"(<LINK  TOPIC="Details">x</LINK>)", "x", {{6, R"(<LINK  TOPIC="Details">)", 1}}},
                  {R"(<LINK TOPIC = "Details">x</LINK>)", "x", {{6, R"(<LINK TOPIC = "Details">)", 1}}},
+                 // one character off, early, in the middle or last of the prefix
+                 {R"(<LINK_TOPIC="Details">x</LINK>)", "x", {{6, R"(<LINK_TOPIC="Details">)", 1}}},
+                 {R"(<LINK TOPIK="Details">x</LINK>)", "x", {{6, R"(<LINK TOPIK="Details">)", 1}}},
+                 {R"(<LINK TOPIC=Details>x</LINK>)", "x", {{6, R"(<LINK TOPIC=Details>)", 1}}},
                  {R"(<LINK TOPIC="Details" WINDOW=nowin>x</LINK>)",
                   R"(\uldb x\ulnone\v Details\v0 )",
                   {{8, R"(<LINK TOPIC="Details" WINDOW=nowin>)", 1}}},
