@@ -55,6 +55,8 @@ class TTagGroups {
 public:
     // `text` must outlive the object and stay unchanged.
     explicit TTagGroups(std::string_view text);
+    // The groups of a text its maker knows to hold no "<" (none are looked for).
+    static TTagGroups WithoutTags(std::string_view text) { return TTagGroups(text, 0); }
     std::string_view Text() const { return text_; }
     // The same text now stands at `copy` (a copy of it, unchanged).
     void Moved(std::string_view copy) { text_ = copy; }
@@ -62,9 +64,14 @@ public:
     // False when no tag named `name` can stand in the text: no "<" of it is
     // followed by the name's first letter, RTF codes stripped.
     bool MayHold(std::string_view name) const;
+    // The "<" of every group, in order (empty for a text too long to keep
+    // them); a "<" with no ">" after it starts no group.
+    const std::vector<std::uint32_t>& LessThans() const { return lts_; }
+    bool Wide() const { return wide_; }
 
 private:
     friend std::vector<TTagSpan> ScanTags(const TTagGroups& groups, std::string_view name);
+    TTagGroups(std::string_view text, int) : text_(text) {}
     std::string_view text_;
     std::vector<std::uint32_t> lts_;  // the "<" of every group, in order
     std::vector<std::uint32_t> gts_;  // per "<": the ">" of its group

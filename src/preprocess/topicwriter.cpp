@@ -1,8 +1,11 @@
 #include "preprocess/topicwriter.h"
 
 #include <algorithm>
+#include <cstdint>
+#include <cstring>
 #include <optional>
 #include <unordered_map>
+#include <utility>
 
 #include "preprocess/tablerows.h"
 #include "preprocess/tagtext.h"
@@ -151,19 +154,18 @@ public:
     }
 
     void ReplaceTag(std::size_t k, std::string_view newText) {
-        Item item;
+        Item& item = items_.emplace_back();
         item.hit = k;
         item.begin = hits_[k].begin;
         item.end = hits_[k].end;
         item.safe = newText.find('<') == std::string_view::npos;
-        Keep(item, newText);
-        items_.push_back(item);
+        Keep(item, newText, !item.safe);
     }
 
     // `hotspotLtOnly`: the caller knows that every "<" of the new text is one
     // of the hotspot's.
     void ReplacePaired(std::size_t k, const TTagSpan& close, std::string_view newText, bool hotspotLtOnly = false) {
-        Item item;
+        Item& item = items_.emplace_back();
         item.hit = k;
         item.begin = hits_[k].begin;
         const std::string_view hotspot = HotspotView(k, close);
@@ -173,16 +175,19 @@ public:
         const std::size_t lastLt = hotspot.rfind('<');
         if (lastLt == std::string_view::npos)
             item.safe = hotspotLtOnly || newText.find('<') == std::string_view::npos;
-        else
+        else  // the hotspot's "<" come along (else the sweep is not taken)
             item.safe = (hotspotLtOnly || CountLessThan(newText) == CountLessThan(hotspot)) &&
                         hotspot.find('>', lastLt) != std::string_view::npos;
         // A closing tag that starts inside the opening one makes a string
         // that does not stand in the text as such.
         item.isSpan = close.begin >= hits_[k].end;
         item.end = item.isSpan ? close.end : hits_[k].end;
-        Keep(item, newText);
-        items_.push_back(item);
+        Keep(item, newText, lastLt != std::string_view::npos || !item.safe);
     }
+
+    // Whether the text Finish gave is known to hold no "<": each of the
+    // source's lay in a replaced span, and no new text brought one.
+    bool OutputLtFree() const { return ltFree_; }
 
     // True when the text was replaced (a pass that reads a view leaves its
     // output alone when nothing changes).
@@ -197,6 +202,8 @@ public:
             // The sweep's text was written as the tags came.
             swept_.append(source_.substr(done_));
             if (StraddlesAreHarmless(swept_)) {
+                NoteLessThansBefore(source_.size());
+                ltFree_ = ltKnown_ && !outLt_;
                 text_.swap(swept_);
                 return true;
             }
@@ -230,10 +237,12 @@ private:
     // text are written at once, so the sweep, when it may be taken, is done
     // by then. These are the items PlanSweep marks as swept. The new texts of
     // the others stand one after the other in texts_.
-    void Keep(Item& item, std::string_view newText) {
+    void Keep(Item& item, std::string_view newText, bool bringsLt) {
         item.textSize = newText.size();
         if (item.begin >= done_) {
-            if (items_.empty())
+            NoteLessThansBefore(item.begin);
+            outLt_ = outLt_ || bringsLt;
+            if (items_.size() == 1)  // the item in hand is the first
                 // Replacements are about as long as their tags; pages reserved
                 // and never written cost nothing.
                 swept_.reserve(std::max(source_.size() + room_ + hits_.size() * 16, owns_ ? owned_.capacity() : 0));
@@ -356,7 +365,22 @@ private:
         return false;
     }
 
+    // Notes whether a "<" of a group of the source stands in the piece from
+    // done_ up to `end` that the sweep copies as it is. A "<" with no ">"
+    // after it starts no tag in any later pass: it need not be counted.
+    void NoteLessThansBefore(std::size_t end) {
+        if (!ltKnown_ || outLt_) return;
+        const std::vector<std::uint32_t>& lts = groups_->LessThans();
+        while (ltAt_ < lts.size() && lts[ltAt_] < done_) ++ltAt_;
+        if (ltAt_ < lts.size() && lts[ltAt_] < end) outLt_ = true;
+    }
+
     void Scan(std::string_view name, std::string_view closeName, const TTagGroups* groups) {
+        if (groups && groups->Text().data() == source_.data() && groups->Text().size() == source_.size() &&
+            !groups->Wide()) {
+            groups_ = groups;
+            ltKnown_ = true;
+        }
         hits_ = ScanIn(source_, groups, name);
         if (!closeName.empty() && !hits_.empty()) closes_ = ScanIn(source_, groups, closeName);
         items_.reserve(hits_.size());
@@ -375,14 +399,56 @@ private:
     std::string texts_;
     std::string swept_;     // the text with the items replaced so far, the sweep's result
     std::size_t done_ = 0;  // where the source is written up to in swept_
+    const TTagGroups* groups_ = nullptr;  // those of the source, when given
+    bool ltKnown_ = false;  // whether the source's "<" are known (from groups_)
+    std::size_t ltAt_ = 0;  // the first "<" of groups_ at or after done_, once looked for
+    bool outLt_ = false;    // a "<" stands in swept_
+    bool ltFree_ = false;
 };
-
-bool StartsWith(std::string_view s, std::string_view prefix) {
-    return s.size() >= prefix.size() && s.substr(0, prefix.size()) == prefix;
-}
 
 // s from its 1-based `first` character up to, not including, the last one.
 std::string InnerFrom(std::string_view s, int first) { return MidStr(s, first, static_cast<int>(s.size()) - first); }
+
+// Eight bytes from `p` with "a".."z" made upper case in every byte at once.
+std::uint64_t UpperWord(const char* p) {
+    constexpr std::uint64_t kOnes = 0x0101010101010101ull;
+    std::uint64_t x;
+    std::memcpy(&x, p, 8);
+    const std::uint64_t h = x & (kOnes * 0x7F);
+    const std::uint64_t lower = (h + kOnes * (0x80 - 'a')) & ~(h + kOnes * (0x7F - 'z')) & ~x & (kOnes * 0x80);
+    return x ^ (lower >> 2);
+}
+
+// Whether `s` starts with `prefix` (upper case), ASCII case ignored.
+bool StartsWithNoCase(std::string_view s, std::string_view prefix) {
+    if (s.size() < prefix.size()) return false;
+    if (prefix.size() >= 8 && prefix.size() <= 16) {
+        // Every link's tag is tried: two words that overlap in the middle.
+        const std::size_t last = prefix.size() - 8;
+        std::uint64_t head, tail;
+        std::memcpy(&head, prefix.data(), 8);
+        std::memcpy(&tail, prefix.data() + last, 8);
+        return UpperWord(s.data()) == head && UpperWord(s.data() + last) == tail;
+    }
+    for (std::size_t i = 0; i < prefix.size(); ++i)
+        if (AsciiUpper(s[i]) != prefix[i]) return false;
+    return true;
+}
+
+// Where "FILE=" and "WINDOW=" first stand in `s`, ASCII case ignored (npos
+// for none). Both end in "=": one walk over the "=" of the tag finds both.
+std::pair<std::size_t, std::size_t> FileAndWindow(std::string_view s) {
+    const auto endsWith = [&](std::size_t eq, std::string_view word) {
+        return eq >= word.size() && StartsWithNoCase(s.substr(eq - word.size()), word);
+    };
+    std::size_t file = std::string_view::npos, window = std::string_view::npos;
+    for (std::size_t eq = s.find('='); eq != std::string_view::npos; eq = s.find('=', eq + 1)) {
+        if (file == std::string_view::npos && endsWith(eq, "FILE")) file = eq - 4;
+        if (window == std::string_view::npos && endsWith(eq, "WINDOW")) window = eq - 6;
+        if (file != std::string_view::npos && window != std::string_view::npos) break;
+    }
+    return {file, window};
+}
 
 std::string_view LinkTag(bool user) { return user ? "ULINK" : "LINK"; }
 std::string_view LinkClose(bool user) { return user ? "/ULINK" : "/LINK"; }
@@ -393,16 +459,14 @@ void ConvertLinkTags(SnapshotPass& pass, const TPassContext& ctx, TUnresolvedAnc
     const std::string_view popupPrefix = user ? "<ULINK POPUP=\"" : "<LINK POPUP=\"";
     // A large topic holds thousands of links: their texts are made in the
     // same few buffers.
-    std::string buffer, us, replacement;
+    std::string buffer, replacement;
     for (std::size_t k = 0; k < pass.Count(); ++k) {
         pass.PrefetchTag(k + kPrefetchAhead);
         const std::string_view s = pass.Stripped(k, buffer);
-        us.resize(s.size());
-        std::transform(s.begin(), s.end(), us.begin(), AsciiUpper);
         bool topicLink;
-        if (StartsWith(us, topicPrefix))
+        if (StartsWithNoCase(s, topicPrefix))
             topicLink = true;
-        else if (StartsWith(us, popupPrefix))
+        else if (StartsWithNoCase(s, popupPrefix))
             topicLink = false;
         else {
             ctx.Report(Check::IncompleteTag, s);
@@ -422,17 +486,16 @@ void ConvertLinkTags(SnapshotPass& pass, const TPassContext& ctx, TUnresolvedAnc
         const std::string_view anchor = hasAnchor ? value.substr(colon + 1) : std::string_view();
 
         const TTopicNode* record = ctx.FindModule(target);
-        const std::size_t filePos = us.find("FILE=");
+        const auto [filePos, windowPos] = FileAndWindow(s);
         // A target the project lacks is reported, and the link is still
         // written as one to the context string it names: the compiler then
         // reports it too, and the help shows a hotspot, not the tag.
-        if (!record && (user || filePos == std::string::npos)) ctx.Report(Check::UnresolvedLink, s);
+        if (!record && (user || filePos == std::string_view::npos)) ctx.Report(Check::UnresolvedLink, s);
 
         std::string windowPart;
         if (topicLink) {
-            const std::size_t w = us.find("WINDOW=");
-            if (w != std::string::npos) {
-                const std::size_t from = w + 7;
+            if (windowPos != std::string_view::npos) {
+                const std::size_t from = windowPos + 7;
                 std::size_t to = from;
                 while (to < s.size() && s[to] != ' ' && s[to] != '>') ++to;
                 const std::string window(s.substr(from, std::min<std::size_t>(to - from, 8)));
@@ -446,7 +509,7 @@ void ConvertLinkTags(SnapshotPass& pass, const TPassContext& ctx, TUnresolvedAnc
         }
 
         std::string filePart;
-        if (filePos != std::string::npos) {
+        if (filePos != std::string_view::npos) {
             // Everything after "FILE=" up to the ">" that ends the tag.
             const std::size_t from = filePos + 5;
             const std::size_t to = s.size() - 1;
@@ -492,12 +555,15 @@ void ConvertLinkTags(SnapshotPass& pass, const TPassContext& ctx, TUnresolvedAnc
 
 // The LINK (or ULINK) pass over `text`, which it leaves alone: the converted
 // text with `room` bytes to spare, or nothing when no tag was converted.
+// `ltFree` tells whether that text is known to hold no "<".
 std::optional<std::string> LinksFrom(std::string_view text, const TTagGroups* groups, const TPassContext& ctx,
-                                     TUnresolvedAnchorTable& unresolved, bool user, std::size_t room) {
+                                     TUnresolvedAnchorTable& unresolved, bool user, std::size_t room, bool& ltFree) {
     std::string out;
     SnapshotPass pass(out, text, groups, room, LinkTag(user), LinkClose(user));
     ConvertLinkTags(pass, ctx, unresolved, user);
+    ltFree = false;
     if (!pass.Finish(ctx)) return std::nullopt;
+    ltFree = pass.OutputLtFree();
     return out;
 }
 
@@ -720,7 +786,9 @@ bool ImagesIn(std::string& text, const TTagGroups* groups, const TPassContext& c
                 if (k + kPrefetchAhead < hits.size()) Prefetch(text.data() + hits[k + kPrefetchAhead].begin);
                 if (hit.begin < done) continue;  // in the group of the tag just replaced
                 const std::string_view raw = std::string_view(text).substr(hit.begin, hit.end - hit.begin);
-                auto it = converted.find(raw);
+                // Tags that are not converted are not kept: until one is,
+                // there is nothing to look up.
+                auto it = converted.empty() ? converted.end() : converted.find(raw);
                 if (it == converted.end()) {
                     std::optional<std::string> r = ImageReplacement(raw, ctx, stripped, hit.plain);
                     if (!r) continue;
@@ -913,14 +981,25 @@ void UnescapeBrackets(std::string& text) {
 
 }  // namespace
 
-std::string PreprocessTopic(const TPassContext& ctx, TAnchorTable& anchors, TUnresolvedAnchorTable& unresolved) {
-    const std::string footnotes = BuildFootnotes(ctx.Topic);
+namespace {
+
+// A module's converted text and its footnotes, which go in at `at`.
+struct TopicParts {
+    std::string text;
+    std::string footnotes;
+    std::size_t at = 0;
+};
+
+TopicParts ConvertTopic(const TPassContext& ctx, TAnchorTable& anchors, TUnresolvedAnchorTable& unresolved) {
+    TopicParts parts;
+    parts.footnotes = BuildFootnotes(ctx.Topic);
+    const std::string& footnotes = parts.footnotes;
     // The first passes read the module's own text until one of them changes
     // it, so a large text is copied once, by the pass that converts it; the
     // link passes leave room for the footnotes, which then go in in place.
     // The places where tags can stand are found once for the scans of every
     // pass, and again only after a pass changed the text.
-    std::string text;
+    std::string& text = parts.text;
     std::string_view current = ctx.Topic.Text;
     std::optional<TTagGroups> groups;
     const auto currentGroups = [&]() -> const TTagGroups* {
@@ -939,8 +1018,13 @@ std::string PreprocessTopic(const TPassContext& ctx, TAnchorTable& anchors, TUnr
     if (currentGroups()->MayHold("RTF")) adopt(AssembleTableRows(current));
     adopt(NoScrollFrom(current, currentGroups(), ctx));
     adopt(AnchorsFrom(current, currentGroups(), ctx, anchors));
-    adopt(LinksFrom(current, currentGroups(), ctx, unresolved, false, footnotes.size()));
-    adopt(LinksFrom(current, currentGroups(), ctx, unresolved, true, footnotes.size()));
+    // A link pass that leaves no "<" says so: the text is not looked through
+    // again for places where no tag can stand.
+    for (const bool user : {false, true}) {
+        bool ltFree = false;
+        adopt(LinksFrom(current, currentGroups(), ctx, unresolved, user, footnotes.size(), ltFree));
+        if (ltFree) groups.emplace(TTagGroups::WithoutTags(current));
+    }
     if (current.data() != text.data()) {
         text.reserve(current.size() + footnotes.size());
         text.assign(current);
@@ -960,14 +1044,33 @@ std::string PreprocessTopic(const TPassContext& ctx, TAnchorTable& anchors, TUnr
     run([&](std::string& t, const TTagGroups* g) { return RtfTagsIn(t, g, ctx); });
     UnescapeBrackets(text);
     const std::size_t at = text.find("\\viewkind4");
-    text.insert(at == std::string::npos ? 0 : at, footnotes);
-    return text;
+    parts.at = at == std::string::npos ? 0 : at;
+    return parts;
+}
+
+}  // namespace
+
+std::string PreprocessTopic(const TPassContext& ctx, TAnchorTable& anchors, TUnresolvedAnchorTable& unresolved) {
+    TopicParts parts = ConvertTopic(ctx, anchors, unresolved);
+    parts.text.insert(parts.at, parts.footnotes);
+    return std::move(parts.text);
 }
 
 namespace {
 
-void WriteWorkFile(const std::string& path, const std::string& data, const std::string& workFolder) {
-    if (const int err = WriteNewFile(path, data); err != 0)
+// A large body is written in parts, so it is not moved to make room for the
+// footnotes; a small one is joined, one write being cheaper than three.
+void WriteWorkFile(const std::string& path, TopicParts& parts, const std::string& workFolder) {
+    constexpr std::size_t kJoinBelow = 64 * 1024;
+    const std::string_view text = parts.text;
+    int err = 0;
+    if (text.size() < kJoinBelow) {
+        parts.text.insert(parts.at, parts.footnotes);
+        err = WriteNewFile(path, parts.text);
+    } else {
+        err = WriteNewFile(path, {text.substr(0, parts.at), parts.footnotes, text.substr(parts.at)});
+    }
+    if (err != 0)
         throw CreateFileAccessError(workFolder, false, WinCodeFromErrno(err, ToFsPath(path).string()));
 }
 
@@ -985,8 +1088,8 @@ void WriteTopicFiles(const TProject& project, const std::string& workFolder, TOu
     std::size_t index = 0;
     for (const auto& node : project.Topics) {
         const TPassContext ctx{project, *node, log, checks, false, &modules, &folders};
-        const std::string rtf = PreprocessTopic(ctx, anchorTables[index++], unresolved);
-        WriteWorkFile(folder + node->GetName() + ".rtf", rtf, workFolder);
+        TopicParts parts = ConvertTopic(ctx, anchorTables[index++], unresolved);
+        WriteWorkFile(folder + node->GetName() + ".rtf", parts, workFolder);
     }
     ResolveAnchors(anchorTables, unresolved, log, checks);
 }

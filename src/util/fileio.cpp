@@ -373,7 +373,9 @@ void WriteFileAtomic(std::string_view path, const std::function<void(const ByteS
     if (dir.fd >= 0) (void)::fsync(dir.fd);
 }
 
-int WriteNewFile(std::string_view path, std::string_view data) {
+int WriteNewFile(std::string_view path, std::string_view data) { return WriteNewFile(path, {data}); }
+
+int WriteNewFile(std::string_view path, std::initializer_list<std::string_view> parts) {
     const fs::path native = ToFsPath(path);
     constexpr int kCreate = O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC;
     Fd f;
@@ -387,7 +389,8 @@ int WriteNewFile(std::string_view path, std::string_view data) {
         f.fd = ::open(native.c_str(), kCreate, 0666);
         if (f.fd < 0) return errno;
     }
-    if (const int err = WriteAll(f.fd, data)) return err;
+    for (const std::string_view data : parts)
+        if (const int err = WriteAll(f.fd, data)) return err;
     const int fd = f.fd;
     f.fd = -1;
     return ::close(fd) != 0 ? errno : 0;
@@ -553,7 +556,9 @@ std::string ReadWholeFileNoFollow(std::string_view path, std::size_t maxBytes) {
     return ReadRegularFile(path, false, maxBytes, OverLimit::Cut);
 }
 
-int WriteNewFile(std::string_view path, std::string_view data) {
+int WriteNewFile(std::string_view path, std::string_view data) { return WriteNewFile(path, {data}); }
+
+int WriteNewFile(std::string_view path, std::initializer_list<std::string_view> parts) {
     const fs::path native = ToFsPath(path);
     // DeleteFileW removes a link itself, never what it points to; a folder
     // stays and makes the exclusive create below fail.
@@ -570,15 +575,17 @@ int WriteNewFile(std::string_view path, std::string_view data) {
         std::error_code ec;
         return fs::is_directory(fs::symlink_status(native, ec)) ? EEXIST : ErrnoFromWinCode(err);
     }
-    const char* p = data.data();
-    std::size_t left = data.size();
-    while (left > 0) {
-        const DWORD chunk = static_cast<DWORD>(std::min<std::size_t>(left, 1u << 30));
-        DWORD done = 0;
-        if (!::WriteFile(f.h, p, chunk, &done, nullptr)) return ErrnoFromWinCode(::GetLastError());
-        if (done == 0) return ENOSPC;
-        p += done;
-        left -= done;
+    for (const std::string_view data : parts) {
+        const char* p = data.data();
+        std::size_t left = data.size();
+        while (left > 0) {
+            const DWORD chunk = static_cast<DWORD>(std::min<std::size_t>(left, 1u << 30));
+            DWORD done = 0;
+            if (!::WriteFile(f.h, p, chunk, &done, nullptr)) return ErrnoFromWinCode(::GetLastError());
+            if (done == 0) return ENOSPC;
+            p += done;
+            left -= done;
+        }
     }
     const HANDLE h = f.h;
     f.h = INVALID_HANDLE_VALUE;

@@ -5,6 +5,7 @@
 #include <cstdint>
 #include <filesystem>
 #include <functional>
+#include <initializer_list>
 #include <limits>
 #include <string>
 #include <string_view>
@@ -94,6 +95,9 @@ void WriteFileAtomic(std::string_view path, const std::function<void(const ByteS
 // first, and the file is created exclusively, so nothing planted there is
 // written through. Returns 0, or the errno of the step that failed.
 int WriteNewFile(std::string_view path, std::string_view data);
+// The same with the file's bytes given in parts, written one after the other,
+// so a caller need not join them in memory first.
+int WriteNewFile(std::string_view path, std::initializer_list<std::string_view> parts);
 
 // Fault injection for tests: the hook is called before every step of a save
 // (SaveStep::Create ... SaveStep::FlushFolder). A non-zero return is a system

@@ -181,6 +181,28 @@ TEST_F(EndToEnd, HelpProjectAndTopicFiles) {
     EXPECT_EQ(rows[10], (TLogRow{"Error   : Unresolved anchor in module Details.", 2, 4}));
 }
 
+// A large module's file is written in parts; it holds what PreprocessTopic
+// gives, the footnotes before its "\viewkind4" or, lacking one, in front.
+TEST_F(EndToEnd, LargeTopicFilesHoldTheirFootnotesInPlace) {
+    std::string filler;
+    while (filler.size() < 100000) filler += "Words and more words \\par ";
+    for (const std::string lead : {"{\\rtf1\\ansi\\viewkind4\\uc1 ", "{\\rtf1\\ansi "}) {
+        SCOPED_TRACE(lead);
+        fx.details->Text = lead + filler + R"(<LINK TOPIC="Intro">back</LINK> &lt;x&rt;)" + filler + "}";
+        std::filesystem::remove_all(work);
+        std::filesystem::create_directory(work);
+        WriteTopicFiles(fx.project, work, fx.log, fx.checks);
+        TAnchorTable anchors;
+        TUnresolvedAnchorTable unresolved;
+        const std::string expected = PreprocessTopic(fx.Context(*fx.details), anchors, unresolved);
+        const std::string written = qmtest::ReadRaw(work + "/Details.rtf");
+        EXPECT_EQ(written, expected);
+        const std::size_t footnote = written.find("#{\\footnote Details}");
+        ASSERT_NE(footnote, std::string::npos);
+        EXPECT_EQ(footnote, lead.find("\\viewkind4") == std::string::npos ? 0 : lead.find("\\viewkind4"));
+    }
+}
+
 TEST_F(EndToEnd, BuildingLeavesTheProjectUntouched) {
     const std::string before = fx.intro->Text;
     WriteTopicFiles(fx.project, work, fx.log, fx.checks);

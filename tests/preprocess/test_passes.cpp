@@ -59,6 +59,12 @@ TEST(ConvertLinks, TopicAndPopupLinks) {
              R"(\uldb x\ulnone\v Details_a>proc4\v0 )",
              {}},
             {R"(<LINK TOPIC="ext_ctx" FILE=o.hlp>x</LINK>)", R"(\uldb x\ulnone\v ext_ctx@o.hlp\v0 )", {}},
+            // FILE= and WINDOW= in any case, each at its first place, wherever
+            // it stands among the tag's other "="
+            {R"(<Link Topic="Details" file=o.hlp window=proc4 File=p.hlp>x</LINK>)",
+             R"(\uldb x\ulnone\v Details>proc4@o.hlp window=proc4 File=p.hlp\v0 )",
+             {}},
+            {R"(<LINK TOPIC="a=b" XFILE=o.hlp>x</LINK>)", R"(\uldb x\ulnone\v a=b@o.hlp\v0 )", {}},
             {R"(<LINK POPUP="Def">x</LINK>)", R"(\ul x\ulnone\v Def\v0 )", {}},
             {R"(<LINK POPUP="Def:a">x</LINK>)", R"(\ul x\ulnone\v Def_a\v0 )", {}},
             {R"(<LINK POPUP="ext" FILE=o.hlp>x</LINK>)", R"(\ul x\ulnone\v ext@o.hlp\v0 )", {}},
@@ -88,6 +94,10 @@ TEST(ConvertLinks, Findings) {
                  // only the text after it
                  {R"(<LINK  TOPIC="Details">x</LINK>)", "x", {{6, R"(<LINK  TOPIC="Details">)", 1}}},
                  {R"(<LINK TOPIC = "Details">x</LINK>)", "x", {{6, R"(<LINK TOPIC = "Details">)", 1}}},
+                 // one character off, early, in the middle or last of the prefix
+                 {R"(<LINK_TOPIC="Details">x</LINK>)", "x", {{6, R"(<LINK_TOPIC="Details">)", 1}}},
+                 {R"(<LINK TOPIK="Details">x</LINK>)", "x", {{6, R"(<LINK TOPIK="Details">)", 1}}},
+                 {R"(<LINK TOPIC=Details>x</LINK>)", "x", {{6, R"(<LINK TOPIC=Details>)", 1}}},
                  {R"(<LINK TOPIC="Details" WINDOW=nowin>x</LINK>)",
                   R"(\uldb x\ulnone\v Details\v0 )",
                   {{8, R"(<LINK TOPIC="Details" WINDOW=nowin>)", 1}}},
@@ -553,6 +563,37 @@ TEST(SnapshotPasses, SweepMatchesOneByOneReplacement) {
             ASSERT_EQ(qmtest::LogLines(fast.log), qmtest::LogLines(literal.log)) << text;
         }
     }
+}
+
+// Whole topics: what the passes after the links find must not depend on how
+// the link passes worked. A tag after a link, a "<" in a hotspot, a stray "<"
+// sharing a link's ">" or standing alone with or without a ">" after it.
+TEST(PreprocessTopic, OneSweepGivesTheLiteralBytes) {
+    std::mt19937 rng(7);
+    const char* atoms[] = {R"(<LINK TOPIC="Details">)", "</LINK>", R"(<ULINK TOPIC="Def">)", "</ULINK>",
+                           "<BTN Back()>", "</BTN>", "<MACRO Exit()>", "</MACRO>", R"(<IMAGE "a.bmp">)",
+                           R"(<RTF "\b ">)", "a < b ", "<", ">", "x", "&lt;BTN Back()&rt;", R"(\b )", "{",
+                           R"(<LINK TOPIC="Details" WINDOW=proc4>)"};
+    for (int round = 0; round < 1500; ++round) {
+        std::string text = "{\\rtf1\\viewkind4 ";
+        const int n = static_cast<int>(rng() % 24);
+        for (int i = 0; i < n; ++i) text += atoms[rng() % (sizeof atoms / sizeof *atoms)];
+        BuildFixture fast, literal;
+        fast.intro->Text = literal.intro->Text = text;
+        TAnchorTable anchorsA, anchorsB;
+        TUnresolvedAnchorTable unresolvedA, unresolvedB;
+        const std::string a = PreprocessTopic(fast.Context(*fast.intro), anchorsA, unresolvedA);
+        const std::string b = PreprocessTopic(literal.Context(*literal.intro, true), anchorsB, unresolvedB);
+        ASSERT_EQ(a, b) << text;
+        ASSERT_EQ(qmtest::LogLines(fast.log), qmtest::LogLines(literal.log)) << text;
+    }
+    // A button after a link is still converted; escaped brackets are not.
+    BuildFixture fx;
+    fx.intro->Text = R"({\rtf1\viewkind4 <LINK TOPIC="Details">d</LINK> <BTN Back()>b</BTN> &lt;BTN Back()&rt;})";
+    TAnchorTable anchors;
+    TUnresolvedAnchorTable unresolved;
+    const std::string out = PreprocessTopic(fx.Context(*fx.intro), anchors, unresolved);
+    EXPECT_NE(out.find(R"(\{button b, Back()\} <BTN Back()>})"), std::string::npos) << out;
 }
 
 }  // namespace

@@ -11,6 +11,7 @@
 #include <cerrno>
 #include <stdexcept>
 #include <string>
+#include <vector>
 
 #include "support/failingwrites.h"
 #include "support/scratchdir.h"
@@ -492,4 +493,26 @@ TEST(WriteNewFile, NeverWritesThroughWhatStandsAtThePath) {
     EXPECT_EQ(ReadRaw(dir.file("victim")), "keep me");
     EXPECT_FALSE(std::filesystem::exists(dir.path() / "nowhere"));
     EXPECT_TRUE(std::filesystem::is_directory(dir.path() / "folder.rtf"));
+}
+
+TEST(WriteNewFile, WritesItsPartsInOrder) {
+    ScratchDir dir;
+    WriteRaw(dir.file("old.rtf"), "old text that is longer than the new one");
+    const std::string big(100000, 'x');
+    struct Row {
+        const char* name;
+        std::vector<std::string_view> parts;
+        std::string expected;
+    };
+    for (const Row& row : {Row{"three parts", {"{\\rtf1 ", "#{\\footnote A}", "body}"}, "{\\rtf1 #{\\footnote A}body}"},
+                           Row{"empty parts", {"", "ab", "", "c", ""}, "abc"},
+                           Row{"large middle", {"<", big, ">"}, "<" + big + ">"}}) {
+        SCOPED_TRACE(row.name);
+        const auto& p = row.parts;
+        const int result = p.size() == 3 ? WriteNewFile(dir.file("old.rtf"), {p[0], p[1], p[2]})
+                                         : WriteNewFile(dir.file("old.rtf"), {p[0], p[1], p[2], p[3], p[4]});
+        EXPECT_EQ(result, 0);
+        EXPECT_EQ(ReadRaw(dir.file("old.rtf")), row.expected);
+    }
+    EXPECT_EQ(WriteNewFile(dir.file("gone/x.rtf"), {"a", "b"}), ENOENT);
 }
