@@ -45,22 +45,22 @@ void TCntRowsModel::Rebuild() {
     beginResetModel();
     rows_.clear();
     rows_.reserve(static_cast<std::size_t>(tree_.Count()));
-    // One preorder walk, keeping the level as it goes down and up.
+    // One preorder walk, keeping the books it went down into, so that going
+    // up never walks a sibling chain back to its first node.
+    std::vector<const TCntTreeNode*> books;
     const TCntTreeNode* node = tree_.First();
-    int level = 1;
     while (node) {
-        rows_.push_back({node, node->Item->Kind == TCntNodeKind::Include ? 1 : level});
+        rows_.push_back({node, static_cast<int>(books.size()) + 1});
         if (node->FirstChild) {
+            books.push_back(node);
             node = node->FirstChild;
-            ++level;
             continue;
         }
-        while (node && !node->NextSibling) {
-            while (node->PrevSibling) node = node->PrevSibling;
-            node = node->Parent;
-            --level;
+        while (!node->NextSibling && !books.empty()) {
+            node = books.back();
+            books.pop_back();
         }
-        if (node) node = node->NextSibling;
+        node = node->NextSibling;
     }
     endResetModel();
 }
@@ -70,7 +70,10 @@ const TCntTreeNode* TCntRowsModel::NodeAt(int row) const {
 }
 
 int TCntRowsModel::LevelAt(int row) const {
-    return row >= 0 && row < static_cast<int>(rows_.size()) ? rows_[static_cast<std::size_t>(row)].level : 0;
+    if (row < 0 || row >= static_cast<int>(rows_.size())) return 0;
+    // Looked at here, for the rows painted, so that the walk reads no entry.
+    const Row& r = rows_[static_cast<std::size_t>(row)];
+    return r.node->Item->Kind == TCntNodeKind::Include ? 1 : r.level;
 }
 
 int TCntRowsModel::rowCount(const QModelIndex& parent) const {

@@ -65,7 +65,7 @@ public:
 private:
     struct Row {
         const TCntTreeNode* node;
-        int level;
+        int level;  // in the tree (an include's is painted on level 1)
     };
     const TCntTree& tree_;
     std::vector<Row> rows_;

@@ -78,12 +78,13 @@ TCntTreeNode* TCntTree::NewNode() {
         return node;
     }
     if (blocks_.empty() || lastBlockUsed_ == kNodeBlock) {
-        blocks_.push_back(std::make_unique<Slot[]>(kNodeBlock));
+        blocks_.push_back({std::make_unique<TCntTreeNode[]>(kNodeBlock), std::make_unique<TCntNode[]>(kNodeBlock)});
         lastBlockUsed_ = 0;
     }
-    Slot& slot = blocks_.back()[lastBlockUsed_++];
-    slot.Node.Item = &slot.Entry;
-    return &slot.Node;
+    const std::size_t i = lastBlockUsed_++;
+    TCntTreeNode* node = &blocks_.back().Nodes[i];
+    node->Item = &blocks_.back().Entries[i];
+    return node;
 }
 
 TCntTreeNode* TCntTree::NewNode(std::unique_ptr<TCntNode> item) {

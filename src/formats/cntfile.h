@@ -94,12 +94,13 @@ private:
     void LinkLastChild(TCntTreeNode* node, TCntTreeNode* parent);
     static int SubtreeSize(const TCntTreeNode* node);
     void FreeSubtree(TCntTreeNode* node);
-    // The nodes are made in blocks, each beside its entry, and a freed one is
-    // kept for the next: a large file's load makes an allocation per block,
-    // not per entry.
-    struct Slot {
-        TCntTreeNode Node;
-        TCntNode Entry;
+    // The nodes are made in blocks, with a block of their entries beside
+    // each, and a freed one is kept for the next: a large file's load makes
+    // two allocations per block, not one per entry, and the nodes stay close
+    // together for the walks over the tree.
+    struct Block {
+        std::unique_ptr<TCntTreeNode[]> Nodes;
+        std::unique_ptr<TCntNode[]> Entries;
     };
     // A node with an empty entry.
     TCntTreeNode* NewNode();
@@ -109,7 +110,7 @@ private:
 
     TCntTreeNode* first_ = nullptr;
     int count_ = 0;
-    std::vector<std::unique_ptr<Slot[]>> blocks_;
+    std::vector<Block> blocks_;
     std::size_t lastBlockUsed_ = 0;  // the nodes handed out of the last block
     std::vector<TCntTreeNode*> spare_;
 };
