@@ -14,6 +14,7 @@
 #include <QRandomGenerator>
 #include <QScrollBar>
 #include <QStyle>
+#include <QTextLayout>
 
 #include "platform/qtcp1252.h"
 #include "widgets/icons.h"
@@ -44,22 +45,22 @@ void TCntRowsModel::Rebuild() {
     beginResetModel();
     rows_.clear();
     rows_.reserve(static_cast<std::size_t>(tree_.Count()));
-    // One preorder walk, keeping the level as it goes down and up.
+    // One preorder walk, keeping the books it went down into, so that going
+    // up never walks a sibling chain back to its first node.
+    std::vector<const TCntTreeNode*> books;
     const TCntTreeNode* node = tree_.First();
-    int level = 1;
     while (node) {
-        rows_.push_back({node, node->Item->Kind == TCntNodeKind::Include ? 1 : level});
+        rows_.push_back({node, static_cast<int>(books.size()) + 1});
         if (node->FirstChild) {
+            books.push_back(node);
             node = node->FirstChild;
-            ++level;
             continue;
         }
-        while (node && !node->NextSibling) {
-            while (node->PrevSibling) node = node->PrevSibling;
-            node = node->Parent;
-            --level;
+        while (!node->NextSibling && !books.empty()) {
+            node = books.back();
+            books.pop_back();
         }
-        if (node) node = node->NextSibling;
+        node = node->NextSibling;
     }
     endResetModel();
 }
@@ -69,7 +70,10 @@ const TCntTreeNode* TCntRowsModel::NodeAt(int row) const {
 }
 
 int TCntRowsModel::LevelAt(int row) const {
-    return row >= 0 && row < static_cast<int>(rows_.size()) ? rows_[static_cast<std::size_t>(row)].level : 0;
+    if (row < 0 || row >= static_cast<int>(rows_.size())) return 0;
+    // Looked at here, for the rows painted, so that the walk reads no entry.
+    const Row& r = rows_[static_cast<std::size_t>(row)];
+    return r.node->Item->Kind == TCntNodeKind::Include ? 1 : r.level;
 }
 
 int TCntRowsModel::rowCount(const QModelIndex& parent) const {
@@ -120,6 +124,60 @@ int TCntRowsModel::DraggedRow(const QMimeData* data) const {
 
 // ----------------------------------------------------------- TCntRowDelegate
 
+namespace {
+
+// Whether a single-line drawText of `text` lays it out as one run of plain
+// text: nothing it would replace or split at, no bidi, no trailing blank
+// (which the layout's width leaves out and the eliding counts).
+bool IsPlainRowText(const QString& text) {
+    if (text.isEmpty() || text.back().isSpace()) return false;
+    for (const QChar c : text) {
+        const char16_t u = c.unicode();
+        if (u < 0x20 || (u >= 0x7F && u < 0xA0) || u == u'&' || u >= 0x0590) return false;
+    }
+    return true;
+}
+
+}  // namespace
+
+void DrawCntRowText(QPainter& painter, const QRect& rect, const QString& text, const QFontMetrics& metrics) {
+    const QFont font = painter.font();
+    // The common case shapes the text once: laid out as drawText lays out a
+    // single line, it is drawn from that layout when it fits. Anything else
+    // (a text to elide, one with what drawText treats specially) goes the
+    // long way, shaped to elide and again to draw.
+    if (IsPlainRowText(text) && text.size() > 1 && painter.layoutDirection() != Qt::RightToLeft && !font.underline() &&
+        !font.overline() && !font.strikeOut() && painter.pen().style() != Qt::NoPen) {
+        QTextLayout layout(text, font);
+        QTextOption option;
+        option.setTextDirection(painter.layoutDirection());
+        option.setAlignment(Qt::AlignLeft);
+        layout.setTextOption(option);
+        layout.setCacheEnabled(true);
+        layout.beginLayout();
+        QTextLine line = layout.createLine();
+        line.setLineWidth(0x01000000);
+        line.setPosition(QPointF(0, 0));
+        layout.endLayout();
+        const qreal width = line.naturalTextWidth();
+        if (layout.lineCount() == 1 && width <= rect.width()) {
+            const qreal height = line.ascent() + line.descent();
+            const QRectF r(rect);
+            const qreal yoff = (r.height() - height) / 2;
+            const bool clip = !r.contains(QRectF(r.x(), r.y() + yoff, width, height));
+            if (clip) {
+                painter.save();
+                painter.setClipRect(r, Qt::IntersectClip);
+            }
+            line.draw(&painter, QPointF(r.x(), r.y() + yoff));
+            if (clip) painter.restore();
+            return;
+        }
+    }
+    painter.drawText(rect, Qt::AlignLeft | Qt::AlignVCenter | Qt::TextSingleLine,
+                     metrics.elidedText(text, Qt::ElideRight, rect.width()));
+}
+
 void TCntRowDelegate::paint(QPainter* painter, const QStyleOptionViewItem& option, const QModelIndex& index) const {
     QStyleOptionViewItem opt = option;
     initStyleOption(&opt, index);
@@ -148,8 +206,7 @@ void TCntRowDelegate::paint(QPainter* painter, const QStyleOptionViewItem& optio
     painter->save();
     painter->setPen(opt.palette.color(group, selected ? QPalette::HighlightedText : QPalette::Text));
     painter->setFont(opt.font);
-    painter->drawText(textRect, Qt::AlignLeft | Qt::AlignVCenter | Qt::TextSingleLine,
-                      opt.fontMetrics.elidedText(text, Qt::ElideRight, textRect.width()));
+    DrawCntRowText(*painter, textRect, text, opt.fontMetrics);
     painter->restore();
     if (opt.state & QStyle::State_HasFocus) {
         QStyleOptionFocusRect focus;

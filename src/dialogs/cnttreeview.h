@@ -8,10 +8,10 @@
 #include <string>
 #include <vector>
 
+#include <QAbstractItemView>
 #include <QAbstractListModel>
 #include <QByteArray>
 #include <QIcon>
-#include <QAbstractItemView>
 #include <QListWidget>
 #include <QStyledItemDelegate>
 
@@ -65,12 +65,17 @@ public:
 private:
     struct Row {
         const TCntTreeNode* node;
-        int level;
+        int level;  // in the tree (an include's is painted on level 1)
     };
     const TCntTree& tree_;
     std::vector<Row> rows_;
     QByteArray token_;
 };
+
+// Draws a row's text in `rect` with the painter's font and pen, as
+// drawText(rect, AlignLeft | AlignVCenter | TextSingleLine) draws the text
+// elided at the right to the width by `metrics`.
+void DrawCntRowText(QPainter& painter, const QRect& rect, const QString& text, const QFontMetrics& metrics);
 
 // Paints a row: the kind's picture and the text, 25 pixels further in per level.
 class TCntRowDelegate : public QStyledItemDelegate {

@@ -68,27 +68,36 @@ int TCntTree::SubtreeSize(const TCntTreeNode* node) {
 }
 
 namespace {
-constexpr std::size_t kNodeBlock = 512;
+constexpr std::size_t kNodeBlock = 256;
 }  // namespace
 
-TCntTreeNode* TCntTree::NewNode(std::unique_ptr<TCntNode> item) {
-    TCntTreeNode* node;
+TCntTreeNode* TCntTree::NewNode() {
     if (!spare_.empty()) {
-        node = spare_.back();
+        TCntTreeNode* node = spare_.back();
         spare_.pop_back();
-    } else {
-        if (blocks_.empty() || lastBlockUsed_ == kNodeBlock) {
-            blocks_.push_back(std::make_unique<TCntTreeNode[]>(kNodeBlock));
-            lastBlockUsed_ = 0;
-        }
-        node = &blocks_.back()[lastBlockUsed_++];
+        return node;
     }
-    node->Item = std::move(item);
+    if (blocks_.empty() || lastBlockUsed_ == kNodeBlock) {
+        blocks_.push_back({std::make_unique<TCntTreeNode[]>(kNodeBlock), std::make_unique<TCntNode[]>(kNodeBlock)});
+        lastBlockUsed_ = 0;
+    }
+    const std::size_t i = lastBlockUsed_++;
+    TCntTreeNode* node = &blocks_.back().Nodes[i];
+    node->Item = &blocks_.back().Entries[i];
+    return node;
+}
+
+TCntTreeNode* TCntTree::NewNode(std::unique_ptr<TCntNode> item) {
+    TCntTreeNode* node = NewNode();
+    *node->Item = std::move(*item);
     return node;
 }
 
 void TCntTree::FreeNode(TCntTreeNode* node) {
+    TCntNode* entry = node->Item;
+    *entry = TCntNode();
     *node = TCntTreeNode();
+    node->Item = entry;
     spare_.push_back(node);
 }
 
@@ -179,8 +188,8 @@ TCntTreeNode* TCntTree::AddChild(TCntTreeNode* parent, std::unique_ptr<TCntNode>
     return node;
 }
 
-TCntTreeNode* TCntTree::AppendAfter(TCntTreeNode* parent, TCntTreeNode* last, std::unique_ptr<TCntNode> item) {
-    TCntTreeNode* node = NewNode(std::move(item));
+TCntTreeNode* TCntTree::AppendAfter(TCntTreeNode* parent, TCntTreeNode* last) {
+    TCntTreeNode* node = NewNode();
     if (last) {
         LinkAfter(node, last);
     } else {
@@ -203,7 +212,7 @@ TCntTreeNode* TCntTree::GetNode(int index) const {
 
 TCntNode* TCntTree::GetItem(int index) const {
     TCntTreeNode* n = GetNode(index);
-    return n ? n->Item.get() : nullptr;
+    return n ? n->Item : nullptr;
 }
 
 int TCntTree::IndexOf(const TCntTreeNode* node) const {
@@ -226,7 +235,7 @@ int TCntTree::LevelOf(const TCntTreeNode* node) const {
 int TCntTree::GetLevel(const TCntNode* item) const {
     if (!item) return 0;
     for (const TCntTreeNode* n = first_; n; n = NextInPreorder(n))
-        if (n->Item.get() == item) return LevelOf(n);
+        if (n->Item == item) return LevelOf(n);
     return 0;
 }
 
@@ -391,97 +400,100 @@ void TCntFile::Clear() {
     lastError_.clear();
 }
 
-bool TCntFile::ParseText(const std::string& text) {
-    Tree.Clear();
-    bool anyRead = false;
-    bool anyText = false;
+// Reads the lines of contents text into a file's tree and header fields, a
+// line at a time, so that a file can be read a piece at a time.
+class TCntLineReader {
+public:
+    explicit TCntLineReader(TCntFile& file) : file_(file), tree_(file.Tree) { tree_.Clear(); }
 
-    // The books open at the current line, level 1 first, each with its last
-    // child so that appending stays cheap on wide trees.
+    // Reads every line of `text`, whose last line is complete; CR, LF and
+    // CR LF end a line.
+    void Lines(std::string_view view) {
+        for (std::size_t start = 0; start < view.size();) {
+            // The line ends at its first CR or LF; memchr finds them fastest.
+            std::size_t end = view.find('\n', start);
+            if (end == std::string_view::npos) end = view.size();
+            if (const void* cr = std::memchr(view.data() + start, '\r', end - start))
+                end = static_cast<std::size_t>(static_cast<const char*>(cr) - view.data());
+            const std::string_view line = view.substr(start, end - start);
+            start = end + (end + 1 < view.size() && view[end] == '\r' && view[end + 1] == '\n' ? 2 : 1);
+            Line(line);
+        }
+    }
+
+    // Whether the text read as a contents file: some line was read, or no
+    // line held anything but blanks.
+    bool Read() const { return anyRead_ || !anyText_; }
+
+private:
     struct Open {
         TCntTreeNode* book;
         TCntTreeNode* last;
     };
-    std::vector<Open> open;
-    TCntTreeNode* topLast = nullptr;
 
-    const auto append = [&](std::unique_ptr<TCntNode> item) {
-        if (open.empty()) {
-            topLast = Tree.AppendAfter(nullptr, topLast, std::move(item));
-            return topLast;
+    // A new entry at the end of the open book; its fields are filled in place.
+    TCntTreeNode* Append(TCntNodeKind kind) {
+        TCntTreeNode* node;
+        if (open_.empty()) {
+            node = topLast_ = tree_.AppendAfter(nullptr, topLast_);
+        } else {
+            Open& o = open_.back();
+            node = o.last = tree_.AppendAfter(o.book, o.last);
         }
-        Open& o = open.back();
-        o.last = Tree.AppendAfter(o.book, o.last, std::move(item));
-        return o.last;
-    };
+        node->Item->Kind = kind;
+        return node;
+    }
 
-    std::string_view view = text;
-    // An editor's UTF-8 mark would otherwise hide the first line.
-    if (view.substr(0, 3) == "\xEF\xBB\xBF") view.remove_prefix(3);
-    // The lines as SplitLines gives them, as parts of the text.
-    for (std::size_t start = 0; start < view.size();) {
-        // The line ends at its first CR or LF; memchr finds them fastest.
-        std::size_t end = view.find('\n', start);
-        if (end == std::string_view::npos) end = view.size();
-        if (const void* cr = std::memchr(view.data() + start, '\r', end - start))
-            end = static_cast<std::size_t>(static_cast<const char*>(cr) - view.data());
-        const std::string_view line = view.substr(start, end - start);
-        start = end + (end + 1 < view.size() && view[end] == '\r' && view[end + 1] == '\n' ? 2 : 1);
-        if (line.empty()) continue;
-        if (!anyText && !Trim(line).empty()) anyText = true;
+    void Line(std::string_view line) {
+        if (line.empty()) return;
+        if (!anyText_ && !Trim(line).empty()) anyText_ = true;
         if (line[0] == ';') {
-            anyRead = true;
-            auto item = std::make_unique<TCntNode>();
-            item->Kind = TCntNodeKind::Comment;
-            item->Title = line.substr(1);
-            append(std::move(item));
-            continue;
+            anyRead_ = true;
+            Append(TCntNodeKind::Comment)->Item->Title = line.substr(1);
+            return;
         }
         if (line[0] == ':') {
             if (StartsWithText(line, ":base ")) {
-                anyRead = true;
+                anyRead_ = true;
                 const std::string rest = After(line, 6);
                 const std::size_t gt = rest.find('>');
-                BaseFile = rest.substr(0, gt);
-                BaseWindow = gt == std::string::npos ? std::string() : rest.substr(gt + 1);
+                file_.BaseFile = rest.substr(0, gt);
+                file_.BaseWindow = gt == std::string::npos ? std::string() : rest.substr(gt + 1);
             } else if (StartsWithText(line, ":include ")) {
-                anyRead = true;
-                auto item = std::make_unique<TCntNode>();
-                item->Kind = TCntNodeKind::Include;
-                item->HelpFile = After(line, 9);
+                anyRead_ = true;
                 // An include stands on level 1, and so does what follows it
                 // until the next book.
-                open.clear();
-                append(std::move(item));
+                open_.clear();
+                Append(TCntNodeKind::Include)->Item->HelpFile = After(line, 9);
             } else if (StartsWithText(line, ":index ")) {
                 std::string comment;
                 const std::string l = CutComment(line, comment);
                 const std::size_t eq = l.find('=');
                 if (eq != std::string::npos && eq >= 7) {
-                    anyRead = true;
-                    ExDatas.IndexFiles.push_back({l.substr(7, eq - 7), l.substr(eq + 1), comment});
+                    anyRead_ = true;
+                    file_.ExDatas.IndexFiles.push_back({l.substr(7, eq - 7), l.substr(eq + 1), comment});
                 }
             } else if (StartsWithText(line, ":link ")) {
                 std::string comment;
                 const std::string l = CutComment(line, comment);
-                anyRead = true;
-                ExDatas.LinkFiles.push_back({After(l, 6), comment});
+                anyRead_ = true;
+                file_.ExDatas.LinkFiles.push_back({After(l, 6), comment});
             } else if (StartsWithText(line, ":tab ")) {
                 std::string comment;
                 const std::string l = CutComment(line, comment);
                 const std::size_t eq = l.find('=');
                 if (eq != std::string::npos && eq >= 5) {
-                    anyRead = true;
-                    ExDatas.Tabs.push_back({l.substr(5, eq - 5), l.substr(eq + 1), comment});
+                    anyRead_ = true;
+                    file_.ExDatas.Tabs.push_back({l.substr(5, eq - 5), l.substr(eq + 1), comment});
                 }
             } else if (StartsWithText(line, ":title ")) {
-                anyRead = true;
-                Title = After(line, 7);
+                anyRead_ = true;
+                file_.Title = After(line, 7);
             }
-            continue;
+            return;
         }
-        if (line[0] < '0' || line[0] > '9') continue;
-        anyRead = true;
+        if (line[0] < '0' || line[0] > '9') return;
+        anyRead_ = true;
 
         // A numbered entry: the level is every digit written, then one blank.
         std::size_t i = 0;
@@ -494,42 +506,106 @@ bool TCntFile::ParseText(const std::string& text) {
         if (i < line.size() && line[i] == ' ') ++i;
         const std::string_view body = i < line.size() ? line.substr(i) : std::string_view();
 
-        auto item = std::make_unique<TCntNode>();
         const std::size_t eq = body.find('=');
-        if (eq == std::string_view::npos) {
-            item->Kind = TCntNodeKind::Book;
+        const TCntNodeKind kind = eq == std::string_view::npos                  ? TCntNodeKind::Book
+                                  : eq + 1 < body.size() && body[eq + 1] == '!' ? TCntNodeKind::Macro
+                                                                                : TCntNodeKind::Topic;
+
+        // Every numbered entry goes under the open book one level above it.
+        // Levels never jump: a deeper digit than the open books allow goes
+        // just below the deepest one.
+        const std::size_t depth = std::min(static_cast<std::size_t>(level), open_.size() + 1);
+        open_.resize(depth - 1);
+        TCntTreeNode* node = Append(kind);
+        TCntNode* item = node->Item;
+        if (kind == TCntNodeKind::Book) {
             item->Title = body;
-        } else if (eq + 1 < body.size() && body[eq + 1] == '!') {
-            item->Kind = TCntNodeKind::Macro;
+            open_.push_back({node, nullptr});
+        } else if (kind == TCntNodeKind::Macro) {
             item->Title = body.substr(0, eq);
             std::size_t m = eq + 2;
             if (m < body.size() && body[m] == ' ') ++m;
             item->Macro = After(body, m);
         } else {
-            item->Kind = TCntNodeKind::Topic;
             item->Title = body.substr(0, eq);
             SplitTopicRef(body.substr(eq + 1), *item);
         }
-
-        // Every numbered entry goes under the open book one level above it.
-        // Levels never jump: a deeper digit than the open books allow goes
-        // just below the deepest one.
-        const std::size_t depth = std::min(static_cast<std::size_t>(level), open.size() + 1);
-        open.resize(depth - 1);
-        const bool isBook = item->Kind == TCntNodeKind::Book;
-        TCntTreeNode* node = append(std::move(item));
-        if (isBook) open.push_back({node, nullptr});
     }
-    return anyRead || !anyText;
+
+    TCntFile& file_;
+    TCntTree& tree_;
+    bool anyRead_ = false;
+    bool anyText_ = false;
+    // The books open at the current line, level 1 first, each with its last
+    // child so that appending stays cheap on wide trees.
+    std::vector<Open> open_;
+    TCntTreeNode* topLast_ = nullptr;
+};
+
+namespace {
+
+// An editor's UTF-8 mark would otherwise hide the first line.
+std::string_view WithoutUtf8Mark(std::string_view text) {
+    if (text.substr(0, 3) == "\xEF\xBB\xBF") text.remove_prefix(3);
+    return text;
+}
+
+}  // namespace
+
+bool TCntFile::ParseText(const std::string& text) {
+    TCntLineReader reader(*this);
+    reader.Lines(WithoutUtf8Mark(text));
+    return reader.Read();
+}
+
+bool TCntFile::ReadFrom(const std::string& name) {
+    // A piece at a time through one buffer: the whole file is never held, so
+    // a large file's open touches no more fresh memory than its entries take.
+    FileReader file(name, kMaxFileBytes);
+    TCntLineReader reader(*this);
+    std::string buffer(std::size_t{64} << 10, '\0');
+    std::size_t held = 0;  // bytes of an unfinished line at the front
+    std::uintmax_t total = 0;
+    bool first = true;
+    for (;;) {
+        // A line longer than the buffer makes it grow.
+        if (held == buffer.size()) buffer.resize(buffer.size() * 2);
+        const std::size_t got = file.Read(buffer.data() + held, buffer.size() - held);
+        total += got;
+        // The file grew after it was opened.
+        if (total > kMaxFileBytes) throw CreateFileTooLargeError(name, kMaxFileBytes);
+        std::string_view view(buffer.data(), held + got);
+        if (first && (view.size() >= 3 || got == 0)) {
+            view = WithoutUtf8Mark(view);
+            first = false;
+        }
+        if (got == 0) {
+            reader.Lines(view);
+            return reader.Read();
+        }
+        if (first) {
+            held = view.size();
+            continue;
+        }
+        // Up to the last line end: a CR LF cut in two reads as an empty line
+        // more, which is skipped as any empty line is.
+        const std::size_t end = view.find_last_of("\r\n");
+        if (end == std::string_view::npos) {
+            held = view.size();
+            if (view.data() != buffer.data()) std::memmove(buffer.data(), view.data(), held);
+            continue;
+        }
+        reader.Lines(view.substr(0, end + 1));
+        held = view.size() - end - 1;
+        std::memmove(buffer.data(), view.data() + end + 1, held);
+    }
 }
 
 bool TCntFile::LoadFromFile(const std::string& name) {
     Tree.Clear();
     lastError_.clear();
-    std::string text;
     try {
-        text = ReadWholeFile(name, kMaxFileBytes);
-        if (!ParseText(text)) {
+        if (!ReadFrom(name)) {
             // Nothing was read, so nothing but the (empty) tree was touched.
             Tree.Clear();
             lastError_ = "\"" + QuoteInput(name) + "\" holds nothing that can be read as a contents file.";

@@ -24,8 +24,9 @@ struct TCntNode {
 
 // A node of the tree. The parent link is set only on a first child; the parent
 // of any node is the parent link of the first node of its sibling chain.
+// The entry is held by the tree, in the block that holds the node.
 struct TCntTreeNode {
-    std::unique_ptr<TCntNode> Item;
+    TCntNode* Item = nullptr;
     TCntTreeNode* PrevSibling = nullptr;
     TCntTreeNode* NextSibling = nullptr;
     TCntTreeNode* Parent = nullptr;
@@ -78,10 +79,11 @@ public:
     static TCntTreeNode* NextInPreorder(const TCntTreeNode* node);
 
 private:
-    friend class TCntFile;
-    // Reader fast path: appends after `last`, the known last child of `parent`
-    // (null when it has none yet), without walking the sibling chain.
-    TCntTreeNode* AppendAfter(TCntTreeNode* parent, TCntTreeNode* last, std::unique_ptr<TCntNode> item);
+    friend class TCntLineReader;
+    // Reader fast path: appends a node with an empty entry after `last`, the
+    // known last child of `parent` (null when it has none yet), without
+    // walking the sibling chain.
+    TCntTreeNode* AppendAfter(TCntTreeNode* parent, TCntTreeNode* last);
     static TCntTreeNode* ParentOf(const TCntTreeNode* node);
     static TCntTreeNode* LastSibling(TCntTreeNode* node);
     static bool IsAncestorOf(const TCntTreeNode* ancestor, const TCntTreeNode* node);
@@ -92,14 +94,23 @@ private:
     void LinkLastChild(TCntTreeNode* node, TCntTreeNode* parent);
     static int SubtreeSize(const TCntTreeNode* node);
     void FreeSubtree(TCntTreeNode* node);
-    // The nodes are made in blocks, and a freed one is kept for the next: a
-    // large file's load makes an allocation per block, not per entry.
+    // The nodes are made in blocks, with a block of their entries beside
+    // each, and a freed one is kept for the next: a large file's load makes
+    // two allocations per block, not one per entry, and the nodes stay close
+    // together for the walks over the tree.
+    struct Block {
+        std::unique_ptr<TCntTreeNode[]> Nodes;
+        std::unique_ptr<TCntNode[]> Entries;
+    };
+    // A node with an empty entry.
+    TCntTreeNode* NewNode();
+    // A node holding what `item` held.
     TCntTreeNode* NewNode(std::unique_ptr<TCntNode> item);
     void FreeNode(TCntTreeNode* node);
 
     TCntTreeNode* first_ = nullptr;
     int count_ = 0;
-    std::vector<std::unique_ptr<TCntTreeNode[]>> blocks_;
+    std::vector<Block> blocks_;
     std::size_t lastBlockUsed_ = 0;  // the nodes handed out of the last block
     std::vector<TCntTreeNode*> spare_;
 };
@@ -172,6 +183,10 @@ public:
     TCntExDatas ExDatas;
 
 private:
+    // Reads the file into the tree (cleared first) and header fields; what
+    // ParseText returns. Throws what reading the file throws.
+    bool ReadFrom(const std::string& name);
+
     std::string lastError_;
 };
 

@@ -243,6 +243,40 @@ TEST(CntFile, ReadsCrAndLfLineEnds) {
     EXPECT_EQ(Outline(file.Tree), "1:A|2:t|2:u");
 }
 
+// A file reads into what its text parses into, wherever the reads of the
+// file cut it: between the CR and LF of a line end, inside a line, just after
+// a line end, in a line longer than any read, and in a last line without an
+// end; with and without a UTF-8 mark.
+TEST(CntFile, AFileReadsAsItsText) {
+    TempDir dir;
+    const std::string name = dir.File("pieces.cnt");
+    for (const bool mark : {false, true}) {
+        for (const std::size_t crAt :
+             {std::size_t{65534}, std::size_t{65535}, std::size_t{65536}, std::size_t{131071}, std::size_t{131072}}) {
+            std::string text = mark ? "\xEF\xBB\xBF:Title Pieces\r\n1 Book\r\n" : ":Title Pieces\r\n1 Book\r\n";
+            for (int i = 0; text.size() + 40 < crAt; ++i)
+                text += "2 Topic " + std::to_string(i) + "=ID" + std::to_string(i) + "\r\n";
+            // A comment whose CR stands at crAt.
+            text += ";" + std::string(crAt - text.size() - 1, 'c') + "\r\n";
+            text += "2 After the cut=AFTER\r\n";
+            text += "1 " + std::string(200000, 'L') + "\n";
+            text += "2 Under the long book=UNDER\r3 not a book=X\r\n";
+            text += "1 Last line=LAST>second";
+            SCOPED_TRACE(std::to_string(crAt) + (mark ? " with a mark" : ""));
+            std::ofstream(name, std::ios::binary | std::ios::trunc) << text;
+            TCntFile expected;
+            ASSERT_TRUE(expected.ParseText(text));
+            TCntFile file;
+            ASSERT_TRUE(file.LoadFromFile(name)) << file.LastError();
+            ExpectSound(file.Tree);
+            EXPECT_EQ(file.Tree.Count(), expected.Tree.Count());
+            EXPECT_EQ(Outline(file.Tree), Outline(expected.Tree));
+            EXPECT_EQ(file.ToText(), expected.ToText());
+            EXPECT_EQ(file.Title, "Pieces");
+        }
+    }
+}
+
 // ------------------------------------------------------------------ writing
 
 TEST(CntFile, WritesEntries) {
