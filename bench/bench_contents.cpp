@@ -22,8 +22,9 @@
 //
 // Goal: each within 3 times its anchor; a line that misses ends in "over".
 //
-//   bench_contents [rounds [entries...]]   (default 9 rounds of every size;
-//                                           the best and the mean are printed)
+//   bench_contents [rounds [entries...]]   (default 15 rounds, each of every
+//                                           size in turn; the best and the
+//                                           mean are printed)
 // For instruction counts of the open alone, on a busy machine:
 //   valgrind --tool=callgrind --collect-atstart=no --toggle-collect='*TimedCommand*' bench_contents 1 10000
 #include <QAction>
@@ -169,7 +170,7 @@ int main(int argc, char** argv) {
     qputenv("QT_QPA_PLATFORM", "offscreen");
     qputenv("QT_LOGGING_RULES", "qt.qpa.*=false");
     QApplication app(argc, argv);
-    const int rounds = argc > 1 ? std::max(1, std::atoi(argv[1])) : 9;
+    const int rounds = argc > 1 ? std::max(1, std::atoi(argv[1])) : 15;
     std::vector<int> sizes;
     for (int i = 2; i < argc; ++i) sizes.push_back(std::max(10, std::atoi(argv[i])));
     if (sizes.empty()) sizes = {10000, 20000, 40000};
@@ -194,19 +195,32 @@ int main(int argc, char** argv) {
                 "write, the file's lines (goal: within 3x); files in %s (%s)\n",
                 rounds, dir.string().c_str(), qmbench::IsTmpfs(dir.string()) ? "tmpfs: memory, no disk" : "a disk file system");
     std::printf("%8s %-5s %10s %10s %10s %8s %9s\n", "entries", "", "best", "mean", "anchor", "ratio", "growth");
-    double previousOpen = 0, previousSave = 0;
-    int rc = 0;
-    for (const int entries : sizes) {
-        const std::string file = MakeContents(dir / ("bench" + std::to_string(entries) + ".cnt"), entries, topics);
-        const std::string saved = (dir / ("saved" + std::to_string(entries) + ".cnt")).string();
+    // Every size in each round, so that the best times of all sizes come from
+    // the same stretches of a shared machine: measured one size after the
+    // other, a busy minute at one size and a quiet one at the next read as
+    // growth.
+    struct Size {
+        int entries = 0;
+        std::string file, saved;
         Timing open, save, read, write;
-        for (int r = 0; r < rounds; ++r) {
+    };
+    std::vector<Size> all;
+    for (const int entries : sizes) {
+        Size z;
+        z.entries = entries;
+        z.file = MakeContents(dir / ("bench" + std::to_string(entries) + ".cnt"), entries, topics);
+        z.saved = (dir / ("saved" + std::to_string(entries) + ".cnt")).string();
+        all.push_back(std::move(z));
+    }
+    int rc = 0;
+    for (int r = 0; r < rounds; ++r) {
+        for (Size& z : all) {
             // The anchors and the window take turns, so all see the same machine.
             qm::StringList lines;
             ReleaseFreedMemory();
-            qmbench::TimeInto(read, [&] { lines = qm::SplitLines(qm::ReadWholeFile(file)); });
+            qmbench::TimeInto(z.read, [&] { lines = qm::SplitLines(qm::ReadWholeFile(z.file)); });
             ReleaseFreedMemory();
-            qmbench::TimeInto(write, [&] { qm::WriteFileAtomic(saved, qm::JoinLinesCrLf(lines)); });
+            qmbench::TimeInto(z.write, [&] { qm::WriteFileAtomic(z.saved, qm::JoinLinesCrLf(lines)); });
 
             BenchUi ui;
             qm::TDialogFactory factory(ui, dir.string());
@@ -214,29 +228,32 @@ int main(int argc, char** argv) {
             ui.SetParentWidget(editor.get());
             editor->show();
             QApplication::processEvents();
-            ui.file = qm::FromCp1252(file);
+            ui.file = qm::FromCp1252(z.file);
             ReleaseFreedMemory();
-            open.Add(TimedCommand(editor->actOpen));
-            if (editor->ContentsFile().Tree.Count() < entries) {
+            z.open.Add(TimedCommand(editor->actOpen));
+            if (editor->ContentsFile().Tree.Count() < z.entries) {
                 std::fprintf(stderr, "bench_contents: the file did not open\n");
                 rc = 1;
             }
             // A change to save, as an author would have made.
             editor->ContentsFile().Modified = true;
-            ui.file = qm::FromCp1252(saved);
+            ui.file = qm::FromCp1252(z.saved);
             ReleaseFreedMemory();
-            save.Add(TimedCommand(editor->actSaveAs));
+            z.save.Add(TimedCommand(editor->actSaveAs));
             if (editor->ContentsFile().Modified) {
                 std::fprintf(stderr, "bench_contents: the file was not saved\n");
                 rc = 1;
             }
             editor.reset();
         }
-        PrintRow("open", entries, open, read, previousOpen);
-        PrintRow("save", entries, save, write, previousSave);
+    }
+    double previousOpen = 0, previousSave = 0;
+    for (const Size& z : all) {
+        PrintRow("open", z.entries, z.open, z.read, previousOpen);
+        PrintRow("save", z.entries, z.save, z.write, previousSave);
         std::fflush(stdout);
-        previousOpen = open.best;
-        previousSave = save.best;
+        previousOpen = z.open.best;
+        previousSave = z.save.best;
     }
     std::error_code ec;
     fs::remove_all(dir, ec);
