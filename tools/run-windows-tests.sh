@@ -26,4 +26,7 @@ trap '"$wineserver" -k > /dev/null 2>&1 || true' EXIT
 
 cmake --preset windows
 cmake --build --preset windows -j "$jobs"
-ctest --preset windows
+# Now and then wine fails to start one of the many test processes run side by
+# side: the test "fails" in no time with no output at all. A test that fails
+# gets one more run; one that fails for real fails again.
+ctest --preset windows --repeat until-pass:2
