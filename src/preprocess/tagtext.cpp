@@ -29,6 +29,8 @@ bool IsControlWordChar(char c) {
     return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9') || c == '\'' || c == '*';
 }
 
+}  // namespace
+
 // Whether stripping RTF could change `segment`. Called for every piece of
 // every text scanned and every tag converted, so it looks at eight bytes at
 // a time: a byte of a word equals c when the word xor c in every byte has a
@@ -69,6 +71,8 @@ bool HoldsRtf(std::string_view segment) {
         if (*p == '\\' || *p == '{' || *p == '}') return true;
     return false;
 }
+
+namespace {
 
 // True when the RTF-free, upper-cased form of `segment` contains `pattern`
 // (already upper case). The segment's only "<" is its first character;

@@ -22,6 +22,9 @@ void StripRtfInto(std::string_view s, std::string& out);
 // the stripped text.
 std::string_view StripRtfView(std::string_view s, std::string& buffer);
 
+// Whether stripping RTF could change `s`: it holds a backslash, "{" or "}".
+bool HoldsRtf(std::string_view s);
+
 // The text between the first two double quotes; empty when there is no second
 // quote or the two are adjacent.
 std::string FirstQuoted(std::string_view s);

@@ -437,12 +437,13 @@ bool StartsWithNoCase(std::string_view s, std::string_view prefix) {
 
 // Where "FILE=" and "WINDOW=" first stand in `s`, ASCII case ignored (npos
 // for none). Both end in "=": one walk over the "=" of the tag finds both.
-std::pair<std::size_t, std::size_t> FileAndWindow(std::string_view s) {
+// `from`: where to look from, no "=" before it ending either.
+std::pair<std::size_t, std::size_t> FileAndWindow(std::string_view s, std::size_t from) {
     const auto endsWith = [&](std::size_t eq, std::string_view word) {
         return eq >= word.size() && StartsWithNoCase(s.substr(eq - word.size()), word);
     };
     std::size_t file = std::string_view::npos, window = std::string_view::npos;
-    for (std::size_t eq = s.find('='); eq != std::string_view::npos; eq = s.find('=', eq + 1)) {
+    for (std::size_t eq = s.find('=', from); eq != std::string_view::npos; eq = s.find('=', eq + 1)) {
         if (file == std::string_view::npos && endsWith(eq, "FILE")) file = eq - 4;
         if (window == std::string_view::npos && endsWith(eq, "WINDOW")) window = eq - 6;
         if (file != std::string_view::npos && window != std::string_view::npos) break;
@@ -453,13 +454,100 @@ std::pair<std::size_t, std::size_t> FileAndWindow(std::string_view s) {
 std::string_view LinkTag(bool user) { return user ? "ULINK" : "LINK"; }
 std::string_view LinkClose(bool user) { return user ? "/ULINK" : "/LINK"; }
 
+// What a LINK (or ULINK) tag names, as ReadLinkTag read it.
+struct LinkTarget {
+    const TTopicNode* record = nullptr;  // the module it names, when there is one
+    bool hasAnchor = false;
+    std::string_view anchor;  // a part of the tag
+};
+
+// Reads the link tag `s` (without RTF, starting with the topic or popup
+// prefix), gives what the checks find to `report` (a code and the tag) and
+// writes the hidden part of the replacement, from "\ulnone\v " to "\v0 ",
+// into `suffix`.
+template <typename Report>
+LinkTarget ReadLinkTag(std::string_view s, bool topicLink, bool user, const TPassContext& ctx, Report&& report,
+                       std::string& suffix) {
+    LinkTarget link;
+    // The prefix ends in the first quote and holds the tag's first "=", which
+    // ends neither "FILE" nor "WINDOW".
+    const std::size_t prefix = user ? 14 : 13;
+    std::size_t quote = prefix;
+    while (quote < s.size() && s[quote] != '"') ++quote;
+    const std::string_view value = quote < s.size() ? s.substr(prefix, quote - prefix) : std::string_view();
+    const std::size_t colon = value.find(':');
+    link.hasAnchor = colon != std::string_view::npos;
+    const std::string_view target = link.hasAnchor ? value.substr(0, colon) : value;
+    if (link.hasAnchor) link.anchor = value.substr(colon + 1);
+
+    const TTopicNode* record = link.record = ctx.FindModule(target);
+    const auto [filePos, windowPos] = FileAndWindow(s, prefix);
+    // A target the project lacks is reported, and the link is still
+    // written as one to the context string it names: the compiler then
+    // reports it too, and the help shows a hotspot, not the tag.
+    if (!record && (user || filePos == std::string_view::npos)) report(Check::UnresolvedLink, s);
+
+    std::string windowPart;
+    if (topicLink) {
+        if (windowPos != std::string_view::npos) {
+            const std::size_t from = windowPos + 7;
+            std::size_t to = from;
+            while (to < s.size() && s[to] != ' ' && s[to] != '>') ++to;
+            const std::string window(s.substr(from, std::min<std::size_t>(to - from, 8)));
+            if (!window.empty()) {
+                if (ctx.Project.Windows.NameExists(window))
+                    windowPart = ">" + EscapeRtf(window);
+                else
+                    report(Check::UndefinedWindow, s);
+            }
+        }
+    }
+
+    std::string filePart;
+    if (filePos != std::string_view::npos) {
+        // Everything after "FILE=" up to the ">" that ends the tag.
+        const std::size_t from = filePos + 5;
+        const std::size_t to = s.size() - 1;
+        if (to > from) filePart = "@" + EscapeRtf(s.substr(from, to - from));
+    }
+
+    if (record) {
+        if (topicLink && record->IsPopup()) report(Check::PopupInTopicLink, s);
+        if (!topicLink && record->IsTopic()) report(Check::TopicInPopupLink, s);
+    }
+
+    // The target: "%" and the module's own name for a user link, the anchor
+    // after "_", the window and the file.
+    suffix.assign(std::string_view("\\ulnone\\v "));
+    if (user) {
+        suffix += '%';
+        AppendEscapedRtf(suffix, record ? record->GetName() : std::string(target));
+    } else {
+        AppendEscapedRtf(suffix, target);
+    }
+    if (link.hasAnchor) {
+        suffix += '_';
+        AppendEscapedRtf(suffix, link.anchor);
+    }
+    if (topicLink) suffix += windowPart;
+    if (!link.hasAnchor) suffix += filePart;
+    suffix += std::string_view("\\v0 ");
+    return link;
+}
+
+std::string_view LinkPrefix(bool topicLink) {
+    constexpr std::string_view kTopic = "\\uldb ", kPopup = "\\ul ";
+    return topicLink ? kTopic : kPopup;
+}
+
 // The LINK (or ULINK) replacements of a pass, which the caller finishes.
 void ConvertLinkTags(SnapshotPass& pass, const TPassContext& ctx, TUnresolvedAnchorTable& unresolved, bool user) {
     const std::string_view topicPrefix = user ? "<ULINK TOPIC=\"" : "<LINK TOPIC=\"";
     const std::string_view popupPrefix = user ? "<ULINK POPUP=\"" : "<LINK POPUP=\"";
+    const auto report = [&ctx](int code, std::string_view s) { ctx.Report(code, s); };
     // A large topic holds thousands of links: their texts are made in the
     // same few buffers.
-    std::string buffer, replacement;
+    std::string buffer, replacement, suffix;
     for (std::size_t k = 0; k < pass.Count(); ++k) {
         pass.PrefetchTag(k + kPrefetchAhead);
         const std::string_view s = pass.Stripped(k, buffer);
@@ -479,48 +567,7 @@ void ConvertLinkTags(SnapshotPass& pass, const TPassContext& ctx, TUnresolvedAnc
             continue;
         }
 
-        const std::string_view value = FirstQuotedView(s);
-        const std::size_t colon = value.find(':');
-        const bool hasAnchor = colon != std::string_view::npos;
-        const std::string_view target = hasAnchor ? value.substr(0, colon) : value;
-        const std::string_view anchor = hasAnchor ? value.substr(colon + 1) : std::string_view();
-
-        const TTopicNode* record = ctx.FindModule(target);
-        const auto [filePos, windowPos] = FileAndWindow(s);
-        // A target the project lacks is reported, and the link is still
-        // written as one to the context string it names: the compiler then
-        // reports it too, and the help shows a hotspot, not the tag.
-        if (!record && (user || filePos == std::string_view::npos)) ctx.Report(Check::UnresolvedLink, s);
-
-        std::string windowPart;
-        if (topicLink) {
-            if (windowPos != std::string_view::npos) {
-                const std::size_t from = windowPos + 7;
-                std::size_t to = from;
-                while (to < s.size() && s[to] != ' ' && s[to] != '>') ++to;
-                const std::string window(s.substr(from, std::min<std::size_t>(to - from, 8)));
-                if (!window.empty()) {
-                    if (ctx.Project.Windows.NameExists(window))
-                        windowPart = ">" + EscapeRtf(window);
-                    else
-                        ctx.Report(Check::UndefinedWindow, s);
-                }
-            }
-        }
-
-        std::string filePart;
-        if (filePos != std::string_view::npos) {
-            // Everything after "FILE=" up to the ">" that ends the tag.
-            const std::size_t from = filePos + 5;
-            const std::size_t to = s.size() - 1;
-            if (to > from) filePart = "@" + EscapeRtf(s.substr(from, to - from));
-        }
-
-        if (record) {
-            if (topicLink && record->IsPopup()) ctx.Report(Check::PopupInTopicLink, s);
-            if (!topicLink && record->IsTopic()) ctx.Report(Check::TopicInPopupLink, s);
-        }
-
+        const LinkTarget link = ReadLinkTag(s, topicLink, user, ctx, report, suffix);
         const std::optional<TTagSpan> close = pass.Close(k);
         if (!close) {
             ctx.Report(Check::UnclosedTag, s);
@@ -529,27 +576,13 @@ void ConvertLinkTags(SnapshotPass& pass, const TPassContext& ctx, TUnresolvedAnc
             continue;
         }
 
-        // The hotspot, then the hidden target: "%" and the module's own name
-        // for a user link, the anchor after "_", the window and the file.
-        replacement.assign(topicLink ? "\\uldb " : "\\ul ");
+        // The hotspot, then the hidden target.
+        replacement.assign(LinkPrefix(topicLink));
         replacement += pass.HotspotView(k, *close);
-        replacement += "\\ulnone\\v ";
-        if (user) {
-            replacement += '%';
-            AppendEscapedRtf(replacement, record ? record->GetName() : std::string(target));
-        } else {
-            AppendEscapedRtf(replacement, target);
-        }
-        if (hasAnchor) {
-            replacement += '_';
-            AppendEscapedRtf(replacement, anchor);
-        }
-        if (topicLink) replacement += windowPart;
-        if (!hasAnchor) replacement += filePart;
-        replacement += "\\v0 ";
+        replacement += suffix;
         // The rest of a plain tag holds no "<", nor then its parts here.
-        pass.ReplacePaired(k, *close, replacement, pass.Plain(k) && (!user || !record));
-        if (hasAnchor) unresolved.Add(ctx.Topic, record, anchor);
+        pass.ReplacePaired(k, *close, replacement, pass.Plain(k) && (!user || !link.record));
+        if (link.hasAnchor) unresolved.Add(ctx.Topic, link.record, link.anchor);
     }
 }
 
@@ -684,16 +717,18 @@ std::optional<std::string> AnchorReplacement(std::string_view tag, const TPassCo
 
 // Checks one IMAGE tag; gives its replacement when it is converted. `buffer`
 // is the caller's, for the tag without RTF; `plain` as TTagSpan has it.
+// `report` takes what the checks find (a code and the tag without RTF).
+template <typename Report>
 std::optional<std::string> ImageReplacement(std::string_view tag, const TPassContext& ctx, std::string& buffer,
-                                            bool plain = false) {
+                                            bool plain, Report&& report) {
     const std::string_view s = plain ? tag : StripRtfView(tag, buffer);
     const std::string_view file = FirstQuotedView(s);
     if (ctx.Checks.GetError(Check::ImageNotFound) && !ctx.Project.FileExistsInSearchPath(file, ctx.Folders)) {
-        ctx.Report(Check::ImageNotFound, s);
+        report(Check::ImageNotFound, s);
         return std::nullopt;
     }
     if (file.empty()) {
-        ctx.Report(Check::IncompleteTag, s);
+        report(Check::IncompleteTag, s);
         return std::nullopt;
     }
     // The letter after IMAGE, in either case, places the image.
@@ -770,6 +805,7 @@ namespace {
 // says whether it changed the text (the groups then no longer fit).
 
 bool ImagesIn(std::string& text, const TTagGroups* groups, const TPassContext& ctx) {
+    const auto report = [&ctx](int code, std::string_view s) { ctx.Report(code, s); };
     if (!ctx.LiteralReplace) {
         const std::vector<TTagSpan> hits = ScanIn(text, groups, "IMAGE");
         if (hits.empty()) return false;
@@ -790,7 +826,7 @@ bool ImagesIn(std::string& text, const TTagGroups* groups, const TPassContext& c
                 // there is nothing to look up.
                 auto it = converted.empty() ? converted.end() : converted.find(raw);
                 if (it == converted.end()) {
-                    std::optional<std::string> r = ImageReplacement(raw, ctx, stripped, hit.plain);
+                    std::optional<std::string> r = ImageReplacement(raw, ctx, stripped, hit.plain, report);
                     if (!r) continue;
                     it = converted.emplace(raw, std::move(*r)).first;
                 }
@@ -813,7 +849,7 @@ bool ImagesIn(std::string& text, const TTagGroups* groups, const TPassContext& c
     if (p > 0) ctx.NoteTagByTag();
     bool changed = false;
     while (p > 0) {
-        if (const std::optional<std::string> r = ImageReplacement(tag, ctx, stripped)) {
+        if (const std::optional<std::string> r = ImageReplacement(tag, ctx, stripped, false, report)) {
             ReplaceAllFrom(text, tag, *r, static_cast<std::size_t>(p - 1));
             changed = true;
         }
@@ -983,6 +1019,184 @@ void UnescapeBrackets(std::string& text) {
 
 namespace {
 
+// ---------------------------------------------------------------------------
+// The common topic in one walk.
+//
+// Most large topics hold links and images only, each "<" alone in its group
+// without RTF codes, or a stray "<" or two before a link (as in "if a < b
+// <LINK ...>"). In such a text every pass meets just these tags and takes
+// its one sweep, and the sweeps can be made together as the tags come: each
+// link, with the images of its hotspot converted on the way, and the images
+// elsewhere. The findings are kept and reported at the end in the passes'
+// order, the links' first. Any other text is left to the passes.
+
+// What the piece of a group from one of its "<" names, as the passes read
+// it; the "<" is the piece's only one and the piece holds no RTF codes.
+enum class Head { None, Link, LinkClose, Image, Other };
+
+Head HeadOf(std::string_view piece) {
+    if (piece.size() < 2) return Head::None;
+    const std::string_view rest = piece.substr(1);
+    const auto is = [&](std::string_view name) { return StartsWithNoCase(rest, name); };
+    switch (AsciiUpper(rest[0])) {
+        case 'L':
+            return is("LINK") ? Head::Link : Head::None;
+        case '/':
+            // Only the links' closing tags close anything here: the others
+            // are looked for after their opening tags alone.
+            return is("/LINK") ? Head::LinkClose : Head::None;
+        case 'I':
+            return is("IMAGE") ? Head::Image : Head::None;
+        case 'R':  // the table rows are put together wherever "<" is followed by an "R"
+            return Head::Other;
+        case 'A':
+            return is("ANCHOR") ? Head::Other : Head::None;
+        case 'B':
+            return is("BTN") ? Head::Other : Head::None;
+        case 'M':
+            return is("MACRO") ? Head::Other : Head::None;
+        case 'N':
+            return is("NOSCROLL") ? Head::Other : Head::None;
+        case 'S':
+            return is("SOUND") ? Head::Other : Head::None;
+        case 'U':
+            return is("ULINK") || is("UMACRO") ? Head::Other : Head::None;
+        case 'V':
+            return is("VIDEO") ? Head::Other : Head::None;
+        default:
+            return Head::None;
+    }
+}
+
+// A finding kept until the walk is known to give the passes' bytes.
+struct Finding {
+    int code;
+    std::string_view text;
+};
+
+// The converted text of such a topic with `room` bytes to spare, or nothing,
+// having reported nothing, for any other text.
+std::optional<std::string> SweepCommonTopic(std::string_view text, const TPassContext& ctx,
+                                            TUnresolvedAnchorTable& unresolved, std::size_t room) {
+    constexpr std::string_view kTopicPrefix = "<LINK TOPIC=\"", kPopupPrefix = "<LINK POPUP=\"";
+    constexpr std::size_t npos = std::string_view::npos;
+    std::vector<Finding> linkFindings, imageFindings;
+    const auto linkReport = [&](int code, std::string_view s) { linkFindings.push_back({code, s}); };
+    const auto imageReport = [&](int code, std::string_view s) { imageFindings.push_back({code, s}); };
+    struct Anchored {
+        const TTopicNode* record;
+        std::string_view anchor;
+    };
+    std::vector<Anchored> anchored;
+    // Each link tag's span, from its "<" to the end of its closing tag. In a
+    // group of several "<" the first tag's span holds the others' ("covered").
+    std::vector<std::pair<std::size_t, std::size_t>> spans;
+    std::vector<std::size_t> covered;
+    // The images converted so far: a later copy of one is not looked at again.
+    std::unordered_map<std::string_view, std::string> images;
+
+    std::string out, suffix, stripped;
+    out.reserve(text.size() + text.size() / 8 + room);
+    std::size_t done = 0;           // where the text is written up to
+    bool inLink = false;            // a link's closing tag comes next
+    bool hotspot = false;           // that link is written as a hotspot (else as its text)
+    std::size_t linkSpans = 0;      // the first span of that link's group
+    std::vector<std::size_t> lts;   // the "<" of the group in hand
+    const char* const data = text.data();
+    const auto piece = [data](std::size_t from, std::size_t to) { return std::string_view(data + from, to - from); };
+    for (std::size_t lt = text.find('<'); lt != npos; lt = text.find('<', lt)) {
+        // The group's "<" up to the ">" they share, read once: an RTF code in
+        // it, or no ">", leaves the text to the passes.
+        lts.assign(1, lt);
+        std::size_t gt = lt + 1;
+        for (;; ++gt) {
+            if (gt == text.size()) return std::nullopt;
+            const char c = data[gt];
+            if (c == '>') break;
+            if (c == '<')
+                lts.push_back(gt);
+            else if (c == '\\' || c == '{' || c == '}')
+                return std::nullopt;
+        }
+        const std::size_t end = gt + 1;
+        // Every "<" of a group but the last must name nothing.
+        for (std::size_t i = 0; i + 1 < lts.size(); ++i)
+            if (HeadOf(piece(lts[i], lts[i + 1])) != Head::None) return std::nullopt;
+        const Head head = HeadOf(piece(lts.back(), end));
+        if (lts.size() > 1 && head != Head::Link && head != Head::None) return std::nullopt;
+
+        switch (head) {
+            case Head::None:
+                break;
+            case Head::Other:
+                return std::nullopt;
+            case Head::Link: {
+                if (inLink) return std::nullopt;  // a link inside a hotspot
+                // Every "<" of the group starts a link tag; the first takes
+                // the others with it.
+                bool topicLink = false, named = false;
+                for (const std::size_t at : lts) {
+                    const std::string_view s = piece(at, end);
+                    topicLink = StartsWithNoCase(s, kTopicPrefix);
+                    named = topicLink || StartsWithNoCase(s, kPopupPrefix);
+                    if (!named) {
+                        linkReport(Check::IncompleteTag, s);
+                        continue;
+                    }
+                    const LinkTarget link = ReadLinkTag(s, topicLink, false, ctx, linkReport, suffix);
+                    if (link.hasAnchor) anchored.push_back({link.record, link.anchor});
+                }
+                linkSpans = spans.size();
+                for (const std::size_t at : lts) spans.emplace_back(at, 0);
+                for (std::size_t i = 1; i < lts.size(); ++i) covered.push_back(linkSpans + i);
+                hotspot = lts.size() == 1 && named;
+                out.append(text, done, lts[0] - done);
+                if (hotspot) out += LinkPrefix(topicLink);
+                done = end;
+                inLink = true;
+                break;
+            }
+            case Head::LinkClose:
+                if (!inLink) break;  // a closing tag of no link stays
+                out.append(text, done, lt - done);
+                if (hotspot) out += suffix;
+                done = end;
+                for (std::size_t i = linkSpans; i < spans.size(); ++i) spans[i].second = end;
+                inLink = false;
+                break;
+            case Head::Image: {
+                const std::string_view raw = piece(lt, end);
+                auto it = images.empty() ? images.end() : images.find(raw);
+                if (it == images.end()) {
+                    std::optional<std::string> r = ImageReplacement(raw, ctx, stripped, true, imageReport);
+                    if (!r) break;
+                    it = images.emplace(raw, std::move(*r)).first;
+                }
+                out.append(text, done, lt - done);
+                out += it->second;
+                done = end;
+                break;
+            }
+        }
+        lt = end;
+    }
+    if (inLink) return std::nullopt;  // a link without its closing tag
+    // A covered span whose string stands elsewhere too would be replaced
+    // there first by the passes' tag-by-tag road.
+    for (const std::size_t c : covered) {
+        const std::string_view string = text.substr(spans[c].first, spans[c].second - spans[c].first);
+        int same = 0;
+        for (const auto& [from, to] : spans)
+            if (to - from == string.size() && text.substr(from, to - from) == string && ++same > 1)
+                return std::nullopt;
+    }
+    out.append(text, done);
+    for (const Finding& f : linkFindings) ctx.Report(f.code, f.text);
+    for (const Anchored& a : anchored) unresolved.Add(ctx.Topic, a.record, a.anchor);
+    for (const Finding& f : imageFindings) ctx.Report(f.code, f.text);
+    return out;
+}
+
 // A module's converted text and its footnotes, which go in at `at`.
 struct TopicParts {
     std::string text;
@@ -994,6 +1208,19 @@ TopicParts ConvertTopic(const TPassContext& ctx, TAnchorTable& anchors, TUnresol
     TopicParts parts;
     parts.footnotes = BuildFootnotes(ctx.Topic);
     const std::string& footnotes = parts.footnotes;
+    const auto finish = [&parts] {
+        UnescapeBrackets(parts.text);
+        const std::size_t at = parts.text.find("\\viewkind4");
+        parts.at = at == std::string::npos ? 0 : at;
+        return std::move(parts);
+    };
+    if (!ctx.LiteralReplace) {
+        if (std::optional<std::string> swept = SweepCommonTopic(ctx.Topic.Text, ctx, unresolved, footnotes.size())) {
+            if (ctx.Stats) ++ctx.Stats->OneWalk;
+            parts.text = std::move(*swept);
+            return finish();
+        }
+    }
     // The first passes read the module's own text until one of them changes
     // it, so a large text is copied once, by the pass that converts it; the
     // link passes leave room for the footnotes, which then go in in place.
@@ -1042,10 +1269,7 @@ TopicParts ConvertTopic(const TPassContext& ctx, TAnchorTable& anchors, TUnresol
     run([&](std::string& t, const TTagGroups* g) { return SoundsIn(t, g, ctx); });
     run([&](std::string& t, const TTagGroups* g) { return VideosIn(t, g, ctx); });
     run([&](std::string& t, const TTagGroups* g) { return RtfTagsIn(t, g, ctx); });
-    UnescapeBrackets(text);
-    const std::size_t at = text.find("\\viewkind4");
-    parts.at = at == std::string::npos ? 0 : at;
-    return parts;
+    return finish();
 }
 
 }  // namespace

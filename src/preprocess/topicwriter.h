@@ -59,6 +59,9 @@ struct TPassStats {
     // (a sweep of the text per tag) because one sweep could not give the same
     // bytes. Passes run with LiteralReplace are not counted.
     int TagByTag = 0;
+    // Modules whose passes were all made in one walk through the text (a
+    // text of links and images only).
+    int OneWalk = 0;
 };
 
 // What every pass works with: the project (for its modules, windows and image

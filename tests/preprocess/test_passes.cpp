@@ -596,5 +596,119 @@ TEST(PreprocessTopic, OneSweepGivesTheLiteralBytes) {
     EXPECT_NE(out.find(R"(\{button b, Back()\} <BTN Back()>})"), std::string::npos) << out;
 }
 
+// Topics of links and images alone are converted in one walk through the
+// text. Whatever it meets (strays sharing a link's ">", hotspots holding
+// images, closing tags of no link, the same image twice, pictures there and
+// missing, anchors, windows and files named in links, brackets that name
+// nothing) it must give the bytes, the findings in their order and the
+// anchors left to resolve of the passes replacing tag by tag; a text it
+// cannot take is left to the passes, with nothing reported twice.
+TEST(PreprocessTopic, OneWalkGivesThePassesBytes) {
+    qmtest::ScratchDir dir;
+    qmtest::WriteRaw(dir.file("there.bmp"), "BM");
+    const char* atoms[] = {R"(<LINK TOPIC="Details">)",
+                           R"(<LINK POPUP="Def">)",
+                           R"(<link topic="Def:a1">)",
+                           R"(<LINK TOPIC="Nowhere" WINDOW=proc4>)",
+                           R"(<LINK TOPIC="Details" WINDOW=nowin>)",
+                           R"(<LINK POPUP="Details" FILE=other.hlp>)",
+                           R"(<LINK TOPIC="Caf)" "\xe9" R"(">)",
+                           "<LINK>",
+                           "<LINK TOPIC=Details>",
+                           "</LINK>",
+                           "</link>",
+                           R"(<IMAGE "there.bmp">)",
+                           R"(<IMAGEL "THERE.BMP">)",
+                           R"(<IMAGE "missing.bmp">)",
+                           R"(<IMAGE "">)",
+                           "a < b ",
+                           "<< ",
+                           "< x > ",
+                           "<B>",
+                           "</BTN>",
+                           " > ",
+                           "hot ",
+                           "&lt;LINK&rt; ",
+                           R"(\par )",
+                           R"({\b x})",
+                           R"(<ANCHOR "a1">)",
+                           R"(<IMAGE "\b x.bmp">)"};
+    // The first nine open a link, the tenth closes one; the last two send a
+    // text to the passes, and most rounds draw neither.
+    constexpr std::size_t kOpeners = 9, kClose = 9;
+    constexpr std::size_t kWalkable = sizeof atoms / sizeof *atoms - 2;
+    std::mt19937 rng(11);
+    int walked = 0;
+    constexpr int kRounds = 3000;
+    for (int round = 0; round < kRounds; ++round) {
+        std::string text = "{\\rtf1\\viewkind4 ";
+        const int n = static_cast<int>(rng() % 28);
+        bool open = false;  // mostly, a link is closed before the next opens
+        for (int i = 0; i < n; ++i) {
+            const std::size_t pick = rng() % 50 == 0 ? kWalkable + rng() % 2 : rng() % kWalkable;
+            const bool opens = pick < kOpeners;
+            if (opens && open && rng() % 8 != 0) text += "</LINK>";
+            text += atoms[pick];
+            open = opens || (open && pick != kClose);
+        }
+        if (open && rng() % 8 != 0) text += "</LINK>";
+        text += "}";
+        BuildFixture one, literal;
+        for (BuildFixture* fx : {&one, &literal}) {
+            fx->project.FileName = dir.file("Guide.qpf");
+            fx->checks.SetError(Check::ImageNotFound, true);
+            fx->intro->Text = text;
+        }
+        TPassStats stats;
+        TPassContext ctx = one.Context(*one.intro);
+        ctx.Stats = &stats;
+        TAnchorTable anchorsA, anchorsB;
+        TUnresolvedAnchorTable unresolvedA, unresolvedB;
+        const std::string a = PreprocessTopic(ctx, anchorsA, unresolvedA);
+        const std::string b = PreprocessTopic(literal.Context(*literal.intro, true), anchorsB, unresolvedB);
+        walked += stats.OneWalk;
+        ASSERT_EQ(a, b) << text;
+        ASSERT_EQ(qmtest::LogLines(one.log), qmtest::LogLines(literal.log)) << text;
+        ASSERT_EQ(unresolvedA.Count(), unresolvedB.Count()) << text;
+        const auto target = [](const BuildFixture& fx, const TUnresolvedAnchorInfo& info) {
+            const TTopicNode* node = fx.project.Topics.FindById(info.TargetTopic);
+            return node ? node->GetName() : std::string("(none)");
+        };
+        for (int i = 0; i < unresolvedA.Count(); ++i) {
+            EXPECT_EQ(unresolvedA.Get(i).Anchor, unresolvedB.Get(i).Anchor) << text;
+            EXPECT_EQ(target(one, unresolvedA.Get(i)), target(literal, unresolvedB.Get(i))) << text;
+        }
+    }
+    // Many texts were taken by the walk, and not every one.
+    EXPECT_GT(walked, kRounds / 5);
+    EXPECT_LT(walked, kRounds);
+}
+
+// The walk's findings come in the passes' order: every link's, then every
+// image's, whichever stands first in the text.
+TEST(PreprocessTopic, OneWalkReportsLinksBeforeImages) {
+    BuildFixture fx;
+    fx.checks.SetError(Check::ImageNotFound, true);
+    fx.intro->Text = R"({\rtf1\viewkind4 <IMAGE "a.bmp"> a < b <LINK TOPIC="Nowhere">)"
+                     R"(<IMAGE "b.bmp"></LINK> <LINK TOPIC="Def">x</LINK>})";
+    TPassStats stats;
+    TPassContext ctx = fx.Context(*fx.intro);
+    ctx.Stats = &stats;
+    TAnchorTable anchors;
+    TUnresolvedAnchorTable unresolved;
+    const std::string out = PreprocessTopic(ctx, anchors, unresolved);
+    EXPECT_EQ(stats.OneWalk, 1);
+    // The stray "<" takes the first link with it; its hotspot stays as text.
+    EXPECT_NE(out.find(R"(<IMAGE "a.bmp"> a <IMAGE "b.bmp"> \uldb x\ulnone\v Def\v0 })"), std::string::npos)
+        << out;
+    EXPECT_EQ(qmtest::LogLines(fx.log), (std::vector<LogLine>{
+                                            {6, R"(< b <LINK TOPIC="Nowhere">)", 1},
+                                            {1, R"(<LINK TOPIC="Nowhere">)", 1},
+                                            {5, R"(<LINK TOPIC="Def">)", 1},
+                                            {9, R"(<IMAGE "a.bmp">)", 1},
+                                            {9, R"(<IMAGE "b.bmp">)", 1},
+                                        }));
+}
+
 }  // namespace
 }  // namespace qm
