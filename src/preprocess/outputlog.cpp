@@ -63,7 +63,7 @@ void TOutputLog::Clear() {
     warnings_ = 0;
 }
 
-std::size_t TOutputLog::Hash(std::int32_t code, std::string_view text, TNodeId topic) {
+std::size_t TOutputLog::KeyHash(std::int32_t code, std::string_view text, TNodeId topic) {
     std::size_t h = std::hash<std::string_view>{}(text);
     h ^= (static_cast<std::size_t>(topic) * 0x9E3779B97F4A7C15ull) + static_cast<std::size_t>(code) + (h << 6) +
          (h >> 2);
@@ -81,19 +81,25 @@ std::size_t TOutputLog::FindSlot(std::size_t hash, std::int32_t code, std::strin
     }
 }
 
-int TOutputLog::CountOneMore(std::int32_t code, std::string_view text, TNodeId topic) {
-    if (4 * (sameUsed_ + 1) > 3 * same_.size()) {
-        std::vector<SameSlot> old(std::max<std::size_t>(16, 2 * same_.size()));
-        old.swap(same_);
-        const std::size_t mask = same_.size() - 1;
-        for (const SameSlot& slot : old) {
-            if (slot.entry == 0) continue;
-            std::size_t i = slot.hash & mask;
-            while (same_[i].entry != 0) i = (i + 1) & mask;
-            same_[i] = slot;
-        }
+void TOutputLog::RoomForKeys(std::size_t used) {
+    if (4 * used <= 3 * same_.size()) return;
+    std::size_t size = std::max<std::size_t>(16, 2 * same_.size());
+    while (4 * used > 3 * size) size *= 2;
+    std::vector<SameSlot> old(size);
+    old.swap(same_);
+    const std::size_t mask = same_.size() - 1;
+    for (const SameSlot& slot : old) {
+        if (slot.entry == 0) continue;
+        std::size_t i = slot.hash & mask;
+        while (same_[i].entry != 0) i = (i + 1) & mask;
+        same_[i] = slot;
     }
-    const std::size_t hash = Hash(code, text, topic);
+}
+
+void TOutputLog::Reserve(std::size_t count) { RoomForKeys(sameUsed_ + count); }
+
+int TOutputLog::CountOneMore(std::int32_t code, std::string_view text, TNodeId topic, std::size_t hash) {
+    RoomForKeys(sameUsed_ + 1);
     SameSlot& slot = same_[FindSlot(hash, code, text, topic)];
     if (slot.entry == 0) {
         slot.hash = static_cast<std::uint32_t>(hash);
@@ -111,13 +117,22 @@ void TOutputLog::Add(std::uint8_t kind, std::int32_t code, std::string_view text
 void TOutputLog::Add(std::uint8_t kind, std::int32_t code, std::string_view text, TNodeId topic,
                      std::string_view topicName, std::int32_t occurrence) {
     Push(kind, code, text, topic, topicName, occurrence);
-    CountOneMore(code, text, topic);
+    CountOneMore(code, text, topic, KeyHash(code, text, topic));
 }
 
 void TOutputLog::AddNext(std::uint8_t kind, std::int32_t code, std::string_view text, TNodeId topic,
                          std::string_view topicName) {
     Push(kind, code, text, topic, topicName, 0);
-    entries_[entries_.size() - 1].Occurrence = CountOneMore(code, text, topic);
+    entries_[entries_.size() - 1].Occurrence = CountOneMore(code, text, topic, KeyHash(code, text, topic));
+}
+
+void TOutputLog::AddNext(TError&& entry, std::size_t keyHash) {
+    const std::int32_t code = entry.Code;
+    const TNodeId topic = entry.Topic;
+    ++(entry.IsError() ? errors_ : warnings_);
+    entries_.push_back(std::move(entry));
+    TError& added = entries_[entries_.size() - 1];
+    added.Occurrence = CountOneMore(code, added.Text, topic, keyHash);
 }
 
 void TOutputLog::Push(std::uint8_t kind, std::int32_t code, std::string_view text, TNodeId topic,
@@ -135,7 +150,7 @@ int TOutputLog::CountSame(std::int32_t code, std::string_view text, const TTopic
 
 int TOutputLog::CountSame(std::int32_t code, std::string_view text, TNodeId topic) const {
     if (same_.empty()) return 0;
-    const SameSlot& slot = same_[FindSlot(Hash(code, text, topic), code, text, topic)];
+    const SameSlot& slot = same_[FindSlot(KeyHash(code, text, topic), code, text, topic)];
     return slot.entry == 0 ? 0 : slot.count;
 }
 

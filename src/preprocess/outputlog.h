@@ -114,6 +114,14 @@ public:
     // there with this code, text and module.
     void AddNext(std::uint8_t kind, std::int32_t code, std::string_view text, TNodeId topic,
                  std::string_view topicName);
+    // The key of an entry of this code, text and module as AddNext hashes
+    // it, which a caller may work out ahead, on any thread.
+    static std::size_t KeyHash(std::int32_t code, std::string_view text, TNodeId topic);
+    // AddNext for an entry made ahead, with the KeyHash of its code, text and
+    // module; its occurrence is set here.
+    void AddNext(TError&& entry, std::size_t keyHash);
+    // Makes room for `count` more entries at once.
+    void Reserve(std::size_t count);
     // Entries with this code, exactly this text and this module.
     int CountSame(std::int32_t code, std::string_view text, const TTopicNode& topic) const;
     int CountSame(std::int32_t code, std::string_view text, TNodeId topic) const;
@@ -137,12 +145,13 @@ private:
         std::uint32_t entry = 0;  // 1 + the index of the first entry; 0: empty
         std::int32_t count = 0;
     };
-    static std::size_t Hash(std::int32_t code, std::string_view text, TNodeId topic);
     // The slot of this code, text and module, or the empty slot where it goes.
     std::size_t FindSlot(std::size_t hash, std::int32_t code, std::string_view text, TNodeId topic) const;
     // Counts one more entry of this code, text and module (the last entry when
     // it is the first of them); gives the new count.
-    int CountOneMore(std::int32_t code, std::string_view text, TNodeId topic);
+    int CountOneMore(std::int32_t code, std::string_view text, TNodeId topic, std::size_t hash);
+    // Grows the table of counts to hold `used` keys.
+    void RoomForKeys(std::size_t used);
     void Push(std::uint8_t kind, std::int32_t code, std::string_view text, TNodeId topic, std::string_view topicName,
               std::int32_t occurrence);
     TLogEntries entries_;

@@ -3,7 +3,11 @@
 #include <algorithm>
 #include <cstdint>
 #include <cstring>
+#include <atomic>
+#include <future>
+#include <mutex>
 #include <optional>
+#include <thread>
 #include <unordered_map>
 #include <utility>
 
@@ -1068,158 +1072,341 @@ Head HeadOf(std::string_view piece) {
     }
 }
 
-// A finding kept until the walk is known to give the passes' bytes.
+// A finding made ahead, kept until the walk is known to give the passes'
+// bytes; `hash` is its entry's TOutputLog::KeyHash.
 struct Finding {
-    int code;
-    std::string_view text;
+    TError entry;
+    std::size_t hash;
 };
 
-// The converted text of such a topic with `room` bytes to spare, or nothing,
-// having reported nothing, for any other text.
-std::optional<std::string> SweepCommonTopic(std::string_view text, const TPassContext& ctx,
-                                            TUnresolvedAnchorTable& unresolved, std::size_t room) {
-    constexpr std::string_view kTopicPrefix = "<LINK TOPIC=\"", kPopupPrefix = "<LINK POPUP=\"";
-    constexpr std::size_t npos = std::string_view::npos;
-    std::vector<Finding> linkFindings, imageFindings;
-    const auto linkReport = [&](int code, std::string_view s) { linkFindings.push_back({code, s}); };
-    const auto imageReport = [&](int code, std::string_view s) { imageFindings.push_back({code, s}); };
+// The walk through one stretch of a text, from its start or from the "<" of
+// a link's group up to the text's end or the "<" of a later link's group:
+// such a place lies outside every link of a text the walk takes, so the
+// stretches of one text can be walked side by side and joined.
+class alignas(64) TopicWalk {
+public:
+    // `lookups`, when given, is held around each image look-up that asks
+    // the folder cache (which serves one walk at a time); `names` are then
+    // those of the folders searched, which answer most missing pictures.
+    TopicWalk(std::string_view text, const TPassContext& ctx, std::mutex* lookups,
+              const std::vector<TFolderCache::TListedNames>* names)
+        : text_(text), ctx_(ctx), lookups_(lookups), names_(names) {}
+
+    // Converts [from, to) into Out with `room` bytes to spare; false (the
+    // rest left unspecified) when the stretch is not one the walk takes.
+    bool Walk(std::size_t from, std::size_t to, std::size_t room);
+
+    std::string Out;
+    std::vector<Finding> LinkFindings, ImageFindings;
     struct Anchored {
         const TTopicNode* record;
         std::string_view anchor;
     };
-    std::vector<Anchored> anchored;
+    std::vector<Anchored> Anchors;
     // Each link tag's span, from its "<" to the end of its closing tag. In a
-    // group of several "<" the first tag's span holds the others' ("covered").
-    std::vector<std::pair<std::size_t, std::size_t>> spans;
-    std::vector<std::size_t> covered;
-    // The images converted so far: a later copy of one is not looked at again.
-    std::unordered_map<std::string_view, std::string> images;
+    // group of several "<" the first tag's span holds the others' (covered).
+    std::vector<std::pair<std::size_t, std::size_t>> Spans;
+    std::vector<std::size_t> Covered;  // indexes into Spans
 
-    std::string out, suffix, stripped;
-    out.reserve(text.size() + text.size() / 8 + room);
-    std::size_t done = 0;           // where the text is written up to
-    bool inLink = false;            // a link's closing tag comes next
-    bool hotspot = false;           // that link is written as a hotspot (else as its text)
-    std::size_t linkSpans = 0;      // the first span of that link's group
-    std::vector<std::size_t> lts;   // the "<" of the group in hand
-    const char* const data = text.data();
-    const auto piece = [data](std::size_t from, std::size_t to) { return std::string_view(data + from, to - from); };
-    for (std::size_t lt = text.find('<'); lt != npos; lt = text.find('<', lt)) {
+private:
+    std::string_view Piece(std::size_t from, std::size_t to) const {
+        return std::string_view(text_.data() + from, to - from);
+    }
+    bool Image(std::size_t lt, std::size_t end);
+    // Keeps a finding as TPassContext::Report would add it.
+    void Keep(std::vector<Finding>& findings, int code, std::string_view s) const;
+
+    std::string_view text_;
+    const TPassContext& ctx_;
+    std::mutex* lookups_;
+    const std::vector<TFolderCache::TListedNames>* names_;
+    std::string suffix_, stripped_;
+    // The images converted so far: a later copy of one is not looked at again.
+    std::unordered_map<std::string_view, std::string> images_;
+};
+
+void TopicWalk::Keep(std::vector<Finding>& findings, int code, std::string_view s) const {
+    if (!ctx_.Checks.GetError(code)) return;
+    const TNodeId topic = ctx_.Topic.Id();
+    findings.push_back({TError{static_cast<std::uint8_t>(ctx_.Checks.GetErrorType(code)), code, std::string(s), topic,
+                               std::string(ctx_.Topic.Name.View()), 0},
+                        TOutputLog::KeyHash(code, s, topic)});
+}
+
+bool TopicWalk::Walk(std::size_t from, std::size_t to, std::size_t room) {
+    constexpr std::string_view kTopicPrefix = "<LINK TOPIC=\"", kPopupPrefix = "<LINK POPUP=\"";
+    const auto linkReport = [this](int code, std::string_view s) { Keep(LinkFindings, code, s); };
+    Out.reserve(to - from + (to - from) / 8 + room);
+    const char* const data = text_.data();
+    std::size_t done = from;       // where the text is written up to
+    bool inLink = false;           // a link's closing tag comes next
+    bool hotspot = false;          // that link is written as a hotspot (else as its text)
+    std::size_t linkSpans = 0;     // the first span of that link's group
+    std::vector<std::size_t> lts;  // the "<" of the group in hand
+    for (std::size_t lt = text_.find('<', from); lt < to; lt = text_.find('<', lt)) {
         // The group's "<" up to the ">" they share, read once: an RTF code in
         // it, or no ">", leaves the text to the passes.
         lts.assign(1, lt);
         std::size_t gt = lt + 1;
         for (;; ++gt) {
-            if (gt == text.size()) return std::nullopt;
+            if (gt == text_.size()) return false;
             const char c = data[gt];
             if (c == '>') break;
             if (c == '<')
                 lts.push_back(gt);
             else if (c == '\\' || c == '{' || c == '}')
-                return std::nullopt;
+                return false;
         }
         const std::size_t end = gt + 1;
         // Every "<" of a group but the last must name nothing.
         for (std::size_t i = 0; i + 1 < lts.size(); ++i)
-            if (HeadOf(piece(lts[i], lts[i + 1])) != Head::None) return std::nullopt;
-        const Head head = HeadOf(piece(lts.back(), end));
-        if (lts.size() > 1 && head != Head::Link && head != Head::None) return std::nullopt;
+            if (HeadOf(Piece(lts[i], lts[i + 1])) != Head::None) return false;
+        const Head head = HeadOf(Piece(lts.back(), end));
+        if (lts.size() > 1 && head != Head::Link && head != Head::None) return false;
 
         switch (head) {
             case Head::None:
                 break;
             case Head::Other:
-                return std::nullopt;
+                return false;
             case Head::Link: {
-                if (inLink) return std::nullopt;  // a link inside a hotspot
+                if (inLink) return false;  // a link inside a hotspot
                 // Every "<" of the group starts a link tag; the first takes
                 // the others with it.
                 bool topicLink = false, named = false;
                 for (const std::size_t at : lts) {
-                    const std::string_view s = piece(at, end);
+                    const std::string_view s = Piece(at, end);
                     topicLink = StartsWithNoCase(s, kTopicPrefix);
                     named = topicLink || StartsWithNoCase(s, kPopupPrefix);
                     if (!named) {
                         linkReport(Check::IncompleteTag, s);
                         continue;
                     }
-                    const LinkTarget link = ReadLinkTag(s, topicLink, false, ctx, linkReport, suffix);
-                    if (link.hasAnchor) anchored.push_back({link.record, link.anchor});
+                    const LinkTarget link = ReadLinkTag(s, topicLink, false, ctx_, linkReport, suffix_);
+                    if (link.hasAnchor) Anchors.push_back({link.record, link.anchor});
                 }
-                linkSpans = spans.size();
-                for (const std::size_t at : lts) spans.emplace_back(at, 0);
-                for (std::size_t i = 1; i < lts.size(); ++i) covered.push_back(linkSpans + i);
+                linkSpans = Spans.size();
+                for (const std::size_t at : lts) Spans.emplace_back(at, 0);
+                for (std::size_t i = 1; i < lts.size(); ++i) Covered.push_back(linkSpans + i);
                 hotspot = lts.size() == 1 && named;
-                out.append(text, done, lts[0] - done);
-                if (hotspot) out += LinkPrefix(topicLink);
+                Out.append(data + done, lts[0] - done);
+                if (hotspot) Out += LinkPrefix(topicLink);
                 done = end;
                 inLink = true;
                 break;
             }
             case Head::LinkClose:
                 if (!inLink) break;  // a closing tag of no link stays
-                out.append(text, done, lt - done);
-                if (hotspot) out += suffix;
+                Out.append(data + done, lt - done);
+                if (hotspot) Out += suffix_;
                 done = end;
-                for (std::size_t i = linkSpans; i < spans.size(); ++i) spans[i].second = end;
+                for (std::size_t i = linkSpans; i < Spans.size(); ++i) Spans[i].second = end;
                 inLink = false;
                 break;
-            case Head::Image: {
-                const std::string_view raw = piece(lt, end);
-                auto it = images.empty() ? images.end() : images.find(raw);
-                if (it == images.end()) {
-                    std::optional<std::string> r = ImageReplacement(raw, ctx, stripped, true, imageReport);
-                    if (!r) break;
-                    it = images.emplace(raw, std::move(*r)).first;
+            case Head::Image:
+                if (Image(lt, end)) {
+                    Out.append(data + done, lt - done);
+                    Out += images_.find(Piece(lt, end))->second;
+                    done = end;
                 }
-                out.append(text, done, lt - done);
-                out += it->second;
-                done = end;
                 break;
-            }
         }
         lt = end;
     }
-    if (inLink) return std::nullopt;  // a link without its closing tag
-    // A covered span whose string stands elsewhere too would be replaced
-    // there first by the passes' tag-by-tag road.
-    for (const std::size_t c : covered) {
-        const std::string_view string = text.substr(spans[c].first, spans[c].second - spans[c].first);
-        int same = 0;
-        for (const auto& [from, to] : spans)
-            if (to - from == string.size() && text.substr(from, to - from) == string && ++same > 1)
-                return std::nullopt;
-    }
-    out.append(text, done);
-    for (const Finding& f : linkFindings) ctx.Report(f.code, f.text);
-    for (const Anchored& a : anchored) unresolved.Add(ctx.Topic, a.record, a.anchor);
-    for (const Finding& f : imageFindings) ctx.Report(f.code, f.text);
-    return out;
+    if (inLink) return false;  // a link without its closing tag
+    Out.append(data + done, to - done);
+    return true;
 }
 
-// A module's converted text and its footnotes, which go in at `at`.
+// Whether the IMAGE tag [lt, end) is converted; its replacement is then in
+// images_.
+bool TopicWalk::Image(std::size_t lt, std::size_t end) {
+    const std::string_view raw = Piece(lt, end);
+    if (!images_.empty() && images_.count(raw)) return true;
+    const auto imageReport = [this](int code, std::string_view s) { Keep(ImageFindings, code, s); };
+    std::optional<std::string> r;
+    if (lookups_) {
+        // A plain file name no folder of the search holds is not found there.
+        const std::string_view file = FirstQuotedView(raw);
+        const bool plain = file.find_first_of("\\/:") == std::string_view::npos;
+        if (plain && ctx_.Checks.GetError(Check::ImageNotFound) &&
+            std::none_of(names_->begin(), names_->end(),
+                         [&](const TFolderCache::TListedNames& n) { return !file.empty() && n.MayHold(file); })) {
+            imageReport(Check::ImageNotFound, raw);
+            return false;
+        }
+        const std::lock_guard<std::mutex> hold(*lookups_);
+        r = ImageReplacement(raw, ctx_, stripped_, true, imageReport);
+    } else {
+        r = ImageReplacement(raw, ctx_, stripped_, true, imageReport);
+    }
+    if (!r) return false;
+    images_.emplace(raw, std::move(*r));
+    return true;
+}
+
+// A large text is walked in stretches side by side, a few per thread so
+// that a thread that starts late or walks slowly holds the others up little.
+constexpr std::size_t kWalkStretch = 128 * 1024;  // less is not worth a thread's while
+constexpr std::size_t kStretchesPerThread = 3;
+
+std::size_t WalkThreads(std::size_t size) {
+    if (size < 2 * kWalkStretch) return 1;
+    return std::min<std::size_t>({size / kWalkStretch, std::max(1u, std::thread::hardware_concurrency()), 8});
+}
+
+// The places `text` is cut at into `count` stretches: each cut moved on to
+// the next group of "<" that ends in a LINK tag (never inside a link of a
+// text the walk takes); a stretch in which none starts is not cut. Starts
+// with 0 and ends with the text's size.
+std::vector<std::size_t> WalkCuts(std::string_view text, std::size_t count) {
+    std::vector<std::size_t> cuts{0};
+    for (std::size_t i = 1; i < count; ++i) {
+        std::size_t at = std::max(cuts.back() + 1, text.size() / count * i);
+        const std::size_t limit = text.size() / count * (i + 1);
+        // Out of any group first: after the ">" of a "<" that comes before
+        // `at` without one.
+        std::size_t back = at;
+        while (back > cuts.back() && text[back - 1] != '<' && text[back - 1] != '>') --back;
+        if (back > cuts.back() && text[back - 1] == '<') at = text.find('>', at);
+        for (std::size_t lt = at == std::string_view::npos ? at : text.find('<', at); lt < limit;) {
+            std::size_t last = lt, gt = lt + 1;
+            for (; gt < text.size() && text[gt] != '>'; ++gt)
+                if (text[gt] == '<') last = gt;
+            if (gt == text.size()) break;
+            if (HeadOf(text.substr(last, gt + 1 - last)) == Head::Link) {
+                cuts.push_back(lt);
+                break;
+            }
+            lt = text.find('<', gt + 1);
+        }
+    }
+    cuts.push_back(text.size());
+    return cuts;
+}
+
+// A module's converted text and its footnotes, which go in at `at` of the
+// part `part` (0 for `text`, k for more[k - 1]).
 struct TopicParts {
-    std::string text;
+    std::string text;               // the text, or its first stretch
+    std::vector<std::string> more;  // the stretches after it, for a text walked in stretches
     std::string footnotes;
+    std::size_t part = 0;
     std::size_t at = 0;
+
+    // The walks that converted the text, with what they found, until it is
+    // reported (ReportWalks).
+    std::vector<TopicWalk> walks;
+
+    std::string& Part(std::size_t k) { return k == 0 ? text : more[k - 1]; }
+    std::size_t Parts() const { return 1 + more.size(); }
 };
+
+// Converts the text of a topic the walk takes into `parts`, with room for
+// its footnotes; false, having reported nothing, for any other text.
+bool SweepCommonTopic(std::string_view text, const TPassContext& ctx, TopicParts& parts) {
+    // Stretches side by side need the module index, read-only, for their
+    // look-ups; without it one walk takes the whole text.
+    const std::size_t threads = ctx.Index ? WalkThreads(text.size()) : 1;
+    const std::vector<std::size_t> cuts =
+        threads > 1 ? WalkCuts(text, threads * kStretchesPerThread) : std::vector<std::size_t>{0, text.size()};
+    std::mutex lookups;
+    const bool shared = cuts.size() > 2 && ctx.Folders;
+    const std::vector<TFolderCache::TListedNames> names =
+        shared ? ctx.Project.SearchPathNames(*ctx.Folders) : std::vector<TFolderCache::TListedNames>();
+    std::vector<TopicWalk> walks;
+    walks.reserve(cuts.size() - 1);
+    for (std::size_t i = 0; i + 1 < cuts.size(); ++i)
+        walks.emplace_back(text, ctx, shared ? &lookups : nullptr, &names);
+    // Each thread walks the next stretch no one has taken; the first has
+    // room for the footnotes.
+    std::vector<char> taken(walks.size(), 0);
+    std::atomic<std::size_t> next{0};
+    const auto walkOn = [&] {
+        for (std::size_t i = next++; i < walks.size(); i = next++)
+            taken[i] = walks[i].Walk(cuts[i], cuts[i + 1], i == 0 ? parts.footnotes.size() : 0);
+    };
+    std::vector<std::future<void>> others;
+    for (std::size_t t = 1; t < std::min(threads, walks.size()); ++t)
+        others.push_back(std::async(std::launch::async, walkOn));
+    walkOn();
+    for (std::future<void>& other : others) other.get();
+    if (std::find(taken.begin(), taken.end(), 0) != taken.end()) return false;
+
+    // A covered span whose string stands elsewhere too would be replaced
+    // there first by the passes' tag-by-tag road. Only the covered strings
+    // are counted; a length none of them has spares the look-up.
+    std::unordered_map<std::string_view, int> covered;
+    std::vector<bool> lengths;
+    const auto span = [&text](const std::pair<std::size_t, std::size_t>& s) {
+        return text.substr(s.first, s.second - s.first);
+    };
+    for (const TopicWalk& walk : walks)
+        for (const std::size_t c : walk.Covered) {
+            const std::string_view string = span(walk.Spans[c]);
+            covered.emplace(string, 0);
+            if (lengths.size() <= string.size()) lengths.resize(string.size() + 1);
+            lengths[string.size()] = true;
+        }
+    if (!covered.empty())
+        for (const TopicWalk& walk : walks)
+            for (const auto& s : walk.Spans) {
+                const std::string_view string = span(s);
+                if (string.size() >= lengths.size() || !lengths[string.size()]) continue;
+                const auto it = covered.find(string);
+                if (it != covered.end() && ++it->second > 1) return false;
+            }
+
+    parts.text = std::move(walks[0].Out);
+    for (std::size_t i = 1; i < walks.size(); ++i) parts.more.push_back(std::move(walks[i].Out));
+    parts.walks = std::move(walks);
+    return true;
+}
+
+// How many findings the walks of a topic have not yet reported.
+std::size_t WalkFindings(const TopicParts& parts) {
+    std::size_t findings = 0;
+    for (const TopicWalk& walk : parts.walks) findings += walk.LinkFindings.size() + walk.ImageFindings.size();
+    return findings;
+}
+
+// Reports what the walks of a topic found, in the passes' order: into the
+// log, and its links' anchors into `unresolved`.
+void ReportWalks(TopicParts& parts, const TPassContext& ctx, TUnresolvedAnchorTable& unresolved) {
+    ctx.Log.Reserve(WalkFindings(parts));
+    for (TopicWalk& walk : parts.walks)
+        for (Finding& f : walk.LinkFindings) ctx.Log.AddNext(std::move(f.entry), f.hash);
+    for (const TopicWalk& walk : parts.walks)
+        for (const TopicWalk::Anchored& a : walk.Anchors) unresolved.Add(ctx.Topic, a.record, a.anchor);
+    for (TopicWalk& walk : parts.walks)
+        for (Finding& f : walk.ImageFindings) ctx.Log.AddNext(std::move(f.entry), f.hash);
+    parts.walks.clear();
+}
 
 TopicParts ConvertTopic(const TPassContext& ctx, TAnchorTable& anchors, TUnresolvedAnchorTable& unresolved) {
     TopicParts parts;
     parts.footnotes = BuildFootnotes(ctx.Topic);
     const std::string& footnotes = parts.footnotes;
     const auto finish = [&parts] {
-        UnescapeBrackets(parts.text);
-        const std::size_t at = parts.text.find("\\viewkind4");
-        parts.at = at == std::string::npos ? 0 : at;
+        // The footnotes go before the first "\\viewkind4", which no cut
+        // between stretches (each at a "<") can split, nor an escape.
+        parts.part = parts.at = 0;
+        for (std::size_t k = 0; k < parts.Parts(); ++k) UnescapeBrackets(parts.Part(k));
+        for (std::size_t k = 0; k < parts.Parts(); ++k) {
+            const std::size_t at = parts.Part(k).find("\\viewkind4");
+            if (at == std::string::npos) continue;
+            parts.part = k;
+            parts.at = at;
+            break;
+        }
         return std::move(parts);
     };
-    if (!ctx.LiteralReplace) {
-        if (std::optional<std::string> swept = SweepCommonTopic(ctx.Topic.Text, ctx, unresolved, footnotes.size())) {
-            if (ctx.Stats) ++ctx.Stats->OneWalk;
-            parts.text = std::move(*swept);
-            return finish();
+    if (!ctx.LiteralReplace && SweepCommonTopic(ctx.Topic.Text, ctx, parts)) {
+        if (ctx.Stats) {
+            ++ctx.Stats->OneWalk;
+            ctx.Stats->Stretches += static_cast<int>(parts.Parts());
         }
+        return finish();
     }
     // The first passes read the module's own text until one of them changes
     // it, so a large text is copied once, by the pass that converts it; the
@@ -1276,7 +1463,9 @@ TopicParts ConvertTopic(const TPassContext& ctx, TAnchorTable& anchors, TUnresol
 
 std::string PreprocessTopic(const TPassContext& ctx, TAnchorTable& anchors, TUnresolvedAnchorTable& unresolved) {
     TopicParts parts = ConvertTopic(ctx, anchors, unresolved);
-    parts.text.insert(parts.at, parts.footnotes);
+    ReportWalks(parts, ctx, unresolved);
+    parts.Part(parts.part).insert(parts.at, parts.footnotes);
+    for (const std::string& more : parts.more) parts.text += more;
     return std::move(parts.text);
 }
 
@@ -1286,13 +1475,23 @@ namespace {
 // footnotes; a small one is joined, one write being cheaper than three.
 void WriteWorkFile(const std::string& path, TopicParts& parts, const std::string& workFolder) {
     constexpr std::size_t kJoinBelow = 64 * 1024;
-    const std::string_view text = parts.text;
     int err = 0;
-    if (text.size() < kJoinBelow) {
+    if (parts.more.empty() && parts.text.size() < kJoinBelow) {
         parts.text.insert(parts.at, parts.footnotes);
         err = WriteNewFile(path, parts.text);
     } else {
-        err = WriteNewFile(path, {text.substr(0, parts.at), parts.footnotes, text.substr(parts.at)});
+        std::vector<std::string_view> pieces;
+        for (std::size_t k = 0; k < parts.Parts(); ++k) {
+            const std::string_view part = parts.Part(k);
+            if (k != parts.part) {
+                pieces.push_back(part);
+                continue;
+            }
+            pieces.push_back(part.substr(0, parts.at));
+            pieces.push_back(parts.footnotes);
+            pieces.push_back(part.substr(parts.at));
+        }
+        err = WriteNewFile(path, pieces);
     }
     if (err != 0)
         throw CreateFileAccessError(workFolder, false, WinCodeFromErrno(err, ToFsPath(path).string()));
@@ -1302,6 +1501,7 @@ void WriteWorkFile(const std::string& path, TopicParts& parts, const std::string
 
 void WriteTopicFiles(const TProject& project, const std::string& workFolder, TOutputLog& log,
                      const TCheckSettings& checks) {
+    constexpr std::size_t kFindingsWrittenAside = 2000;
     CheckProjectForBuild(project);
     std::vector<TAnchorTable> anchorTables(static_cast<std::size_t>(project.Topics.Count()));
     TUnresolvedAnchorTable unresolved;
@@ -1313,7 +1513,18 @@ void WriteTopicFiles(const TProject& project, const std::string& workFolder, TOu
     for (const auto& node : project.Topics) {
         const TPassContext ctx{project, *node, log, checks, false, &modules, &folders};
         TopicParts parts = ConvertTopic(ctx, anchorTables[index++], unresolved);
-        WriteWorkFile(folder + node->GetName() + ".rtf", parts, workFolder);
+        const std::string path = folder + node->GetName() + ".rtf";
+        if (parts.walks.size() > 1 && WalkFindings(parts) >= kFindingsWrittenAside) {
+            // A large text walked in stretches with many findings: its file
+            // is written while they go into the log.
+            std::future<void> written =
+                std::async(std::launch::async, [&] { WriteWorkFile(path, parts, workFolder); });
+            ReportWalks(parts, ctx, unresolved);
+            written.get();
+        } else {
+            ReportWalks(parts, ctx, unresolved);
+            WriteWorkFile(path, parts, workFolder);
+        }
     }
     ResolveAnchors(anchorTables, unresolved, log, checks);
 }

@@ -62,6 +62,9 @@ struct TPassStats {
     // Modules whose passes were all made in one walk through the text (a
     // text of links and images only).
     int OneWalk = 0;
+    // The stretches such walks went through side by side (a large text is
+    // cut into several, a small one is one).
+    int Stretches = 0;
 };
 
 // What every pass works with: the project (for its modules, windows and image

@@ -376,6 +376,10 @@ void WriteFileAtomic(std::string_view path, const std::function<void(const ByteS
 int WriteNewFile(std::string_view path, std::string_view data) { return WriteNewFile(path, {data}); }
 
 int WriteNewFile(std::string_view path, std::initializer_list<std::string_view> parts) {
+    return WriteNewFile(path, std::span<const std::string_view>(parts.begin(), parts.size()));
+}
+
+int WriteNewFile(std::string_view path, std::span<const std::string_view> parts) {
     const fs::path native = ToFsPath(path);
     constexpr int kCreate = O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC;
     Fd f;
@@ -559,6 +563,10 @@ std::string ReadWholeFileNoFollow(std::string_view path, std::size_t maxBytes) {
 int WriteNewFile(std::string_view path, std::string_view data) { return WriteNewFile(path, {data}); }
 
 int WriteNewFile(std::string_view path, std::initializer_list<std::string_view> parts) {
+    return WriteNewFile(path, std::span<const std::string_view>(parts.begin(), parts.size()));
+}
+
+int WriteNewFile(std::string_view path, std::span<const std::string_view> parts) {
     const fs::path native = ToFsPath(path);
     // DeleteFileW removes a link itself, never what it points to; a folder
     // stays and makes the exclusive create below fail.

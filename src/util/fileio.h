@@ -7,6 +7,7 @@
 #include <functional>
 #include <initializer_list>
 #include <limits>
+#include <span>
 #include <string>
 #include <string_view>
 
@@ -98,6 +99,7 @@ int WriteNewFile(std::string_view path, std::string_view data);
 // The same with the file's bytes given in parts, written one after the other,
 // so a caller need not join them in memory first.
 int WriteNewFile(std::string_view path, std::initializer_list<std::string_view> parts);
+int WriteNewFile(std::string_view path, std::span<const std::string_view> parts);
 
 // Fault injection for tests: the hook is called before every step of a save
 // (SaveStep::Create ... SaveStep::FlushFolder). A non-zero return is a system

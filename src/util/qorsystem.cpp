@@ -370,4 +370,13 @@ std::string TFolderCache::FindFile(std::string_view folder, std::string_view nam
     return Lookup(folder, name, listings_.get());
 }
 
+TFolderCache::TListedNames TFolderCache::ListedNames(std::string_view folder) {
+    return TListedNames(&listings_->OfName(folder));
+}
+
+bool TFolderCache::TListedNames::MayHold(std::string_view name) const {
+    const auto* listing = static_cast<const Listings::Listing*>(listing_);
+    return listing->FindIf(name, [](const Listings::Entry&) { return true; }) != nullptr;
+}
+
 }  // namespace qm

@@ -3,6 +3,7 @@
 #include <chrono>
 #include <random>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "build_fixture.h"
@@ -682,6 +683,85 @@ TEST(PreprocessTopic, OneWalkGivesThePassesBytes) {
     // Many texts were taken by the walk, and not every one.
     EXPECT_GT(walked, kRounds / 5);
     EXPECT_LT(walked, kRounds);
+}
+
+// A large text is walked in stretches side by side, cut at link tags: the
+// bytes, the findings and the anchors left to resolve are those of one walk
+// through the whole text (which a context without the module index takes),
+// whatever stands at the cuts, and a text one stretch sends to the passes
+// goes there whole.
+TEST(PreprocessTopic, StretchesSideBySideGiveOneWalksBytes) {
+    qmtest::ScratchDir dir;
+    qmtest::WriteRaw(dir.file("there.bmp"), "BM");
+    // "%" stands for a number of its own, so that no link a stray "<" takes
+    // with it has the string of another.
+    const char* atoms[] = {R"(<LINK TOPIC="Details">go</LINK> )",
+                           R"(<LINK POPUP="Def:a1">anchor</LINK>)",
+                           R"(<LINK TOPIC="Nowhere"><IMAGE "missing.bmp"></LINK>)",
+                           R"(<LINK TOPIC="Details"><IMAGEL "there.bmp"></LINK>)",
+                           R"(<LINK TOPIC="Details" WINDOW=nowin>w</LINK>)",
+                           R"(a < b <LINK TOPIC="Details">stray %</LINK>)",
+                           R"(<< <LINK TOPIC="Nowhere"><IMAGE "p%.bmp"></LINK>)",
+                           "</LINK> ",
+                           R"(<IMAGE "there.bmp"> )",
+                           R"(<IMAGE "missing.bmp"> )",
+                           "< x > ",
+                           " > ",
+                           "&lt;x&rt; ",
+                           R"(words \par )",
+                           R"({\b bold} )"};
+    const struct {
+        const char* name;
+        std::string tail;  // put at the end, in the last stretch
+        bool walked;
+    } rows[] = {
+        {"links and images", "", true},
+        {"a tag only the passes convert", R"(<ANCHOR "late">)", false},
+        {"an unclosed link", R"(<LINK TOPIC="Details">)", false},
+    };
+    std::mt19937 rng(5);
+    for (const auto& row : rows) {
+        SCOPED_TRACE(row.name);
+        std::string text = "{\\rtf1\\viewkind4 ";
+        for (int n = 0; text.size() < 700 * 1024; ++n) {
+            std::string atom = atoms[rng() % (sizeof atoms / sizeof *atoms)];
+            if (const std::size_t at = atom.find('%'); at != std::string::npos) atom.replace(at, 1, std::to_string(n));
+            text += atom;
+        }
+        text += row.tail + "}";
+        BuildFixture stretches, whole;
+        for (BuildFixture* fx : {&stretches, &whole}) {
+            fx->project.FileName = dir.file("Guide.qpf");
+            fx->checks.SetError(Check::ImageNotFound, true);
+            fx->intro->Text = text;
+        }
+        const TModuleIndex modules(stretches.project.Topics);
+        TFolderCache foldersA, foldersB;
+        TPassStats statsA, statsB;
+        TPassContext a = stretches.Context(*stretches.intro);
+        a.Index = &modules;
+        a.Folders = &foldersA;
+        a.Stats = &statsA;
+        TPassContext b = whole.Context(*whole.intro);
+        b.Folders = &foldersB;
+        b.Stats = &statsB;
+        TAnchorTable anchorsA, anchorsB;
+        TUnresolvedAnchorTable unresolvedA, unresolvedB;
+        const std::string outA = PreprocessTopic(a, anchorsA, unresolvedA);
+        const std::string outB = PreprocessTopic(b, anchorsB, unresolvedB);
+        EXPECT_EQ(statsA.OneWalk, row.walked ? 1 : 0);
+        EXPECT_EQ(statsB.OneWalk, row.walked ? 1 : 0);
+        if (row.walked) {
+            EXPECT_EQ(statsB.Stretches, 1);
+            if (std::thread::hardware_concurrency() > 1) {
+                EXPECT_GT(statsA.Stretches, 2);
+            }
+        }
+        EXPECT_TRUE(outA == outB) << "the outputs differ";
+        EXPECT_EQ(qmtest::LogLines(stretches.log), qmtest::LogLines(whole.log));
+        ASSERT_EQ(unresolvedA.Count(), unresolvedB.Count());
+        for (int i = 0; i < unresolvedA.Count(); ++i) EXPECT_EQ(unresolvedA.Get(i).Anchor, unresolvedB.Get(i).Anchor);
+    }
 }
 
 // The walk's findings come in the passes' order: every link's, then every
