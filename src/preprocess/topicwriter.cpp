@@ -3,11 +3,8 @@
 #include <algorithm>
 #include <cstdint>
 #include <cstring>
-#include <atomic>
-#include <future>
 #include <mutex>
 #include <optional>
-#include <thread>
 #include <unordered_map>
 #include <utility>
 
@@ -16,6 +13,7 @@
 #include "util/errors.h"
 #include "util/fileio.h"
 #include "util/qorstring.h"
+#include "util/workers.h"
 
 namespace qm {
 
@@ -1252,7 +1250,7 @@ constexpr std::size_t kStretchesPerThread = 3;
 
 std::size_t WalkThreads(std::size_t size) {
     if (size < 2 * kWalkStretch) return 1;
-    return std::min<std::size_t>({size / kWalkStretch, std::max(1u, std::thread::hardware_concurrency()), 8});
+    return std::min(size / kWalkStretch, TWorkers::Shared().Threads() + 1);
 }
 
 // The places `text` is cut at into `count` stretches: each cut moved on to
@@ -1321,16 +1319,9 @@ bool SweepCommonTopic(std::string_view text, const TPassContext& ctx, TopicParts
     // Each thread walks the next stretch no one has taken; the first has
     // room for the footnotes.
     std::vector<char> taken(walks.size(), 0);
-    std::atomic<std::size_t> next{0};
-    const auto walkOn = [&] {
-        for (std::size_t i = next++; i < walks.size(); i = next++)
-            taken[i] = walks[i].Walk(cuts[i], cuts[i + 1], i == 0 ? parts.footnotes.size() : 0);
-    };
-    std::vector<std::future<void>> others;
-    for (std::size_t t = 1; t < std::min(threads, walks.size()); ++t)
-        others.push_back(std::async(std::launch::async, walkOn));
-    walkOn();
-    for (std::future<void>& other : others) other.get();
+    TWorkers::Shared().Run(threads - 1, walks.size(), [&](std::size_t i) {
+        taken[i] = walks[i].Walk(cuts[i], cuts[i + 1], i == 0 ? parts.footnotes.size() : 0);
+    });
     if (std::find(taken.begin(), taken.end(), 0) != taken.end()) return false;
 
     // A covered span whose string stands elsewhere too would be replaced
@@ -1517,10 +1508,12 @@ void WriteTopicFiles(const TProject& project, const std::string& workFolder, TOu
         if (parts.walks.size() > 1 && WalkFindings(parts) >= kFindingsWrittenAside) {
             // A large text walked in stretches with many findings: its file
             // is written while they go into the log.
-            std::future<void> written =
-                std::async(std::launch::async, [&] { WriteWorkFile(path, parts, workFolder); });
-            ReportWalks(parts, ctx, unresolved);
-            written.get();
+            TWorkers::Shared().Run(1, 2, [&](std::size_t i) {
+                if (i == 0)
+                    ReportWalks(parts, ctx, unresolved);
+                else
+                    WriteWorkFile(path, parts, workFolder);
+            });
         } else {
             ReportWalks(parts, ctx, unresolved);
             WriteWorkFile(path, parts, workFolder);
