@@ -57,7 +57,9 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     if (fast != literal || fastLog.Count() != literalLog.Count()) std::abort();
     for (int i = 0; i < fastLog.Count(); ++i)
         if (fastLog.Entry(i).Text != literalLog.Entry(i).Text || fastLog.Entry(i).Code != literalLog.Entry(i).Code ||
-            fastLog.Entry(i).Occurrence != literalLog.Entry(i).Occurrence)
+            fastLog.Entry(i).Occurrence != literalLog.Entry(i).Occurrence ||
+            fastLog.Entry(i).Kind != literalLog.Entry(i).Kind || fastLog.Entry(i).Topic != literalLog.Entry(i).Topic ||
+            fastLog.Entry(i).TopicName != literalLog.Entry(i).TopicName)
             std::abort();
     (void)fastLog.ShowLog(1);
 
