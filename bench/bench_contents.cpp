@@ -158,10 +158,12 @@ void ReleaseFreedMemory() {
     return qmbench::Seconds(t0, qmbench::Clock::now());
 }
 
-void PrintRow(const char* what, int entries, const Timing& t, const Timing& anchor, double previous) {
+// `previous`: the same command at the size before, when there is one.
+void PrintRow(const char* what, int entries, const Timing& t, const Timing& anchor, const Timing* previous) {
     const double ratio = t.best / anchor.best;
     std::printf("%8d %-5s %9.4fs %9.4fs %9.4fs %7.2fx %9s%s\n", entries, what, t.best, t.Mean(), anchor.best, ratio,
-                qmbench::Growth(previous, t.best).c_str(), ratio > 3 ? "  over" : "");
+                qmbench::GrowthText(previous ? qmbench::RoundGrowth(previous->samples, t.samples) : 0).c_str(),
+                ratio > 3 ? "  over" : "");
 }
 
 }  // namespace
@@ -198,7 +200,7 @@ int main(int argc, char** argv) {
     // Every size in each round, so that the best times of all sizes come from
     // the same stretches of a shared machine: measured one size after the
     // other, a busy minute at one size and a quiet one at the next read as
-    // growth.
+    // growth. The growth is the median over the rounds of one round's ratio.
     struct Size {
         int entries = 0;
         std::string file, saved;
@@ -247,13 +249,11 @@ int main(int argc, char** argv) {
             editor.reset();
         }
     }
-    double previousOpen = 0, previousSave = 0;
-    for (const Size& z : all) {
-        PrintRow("open", z.entries, z.open, z.read, previousOpen);
-        PrintRow("save", z.entries, z.save, z.write, previousSave);
+    for (std::size_t i = 0; i < all.size(); ++i) {
+        const Size& z = all[i];
+        PrintRow("open", z.entries, z.open, z.read, i > 0 ? &all[i - 1].open : nullptr);
+        PrintRow("save", z.entries, z.save, z.write, i > 0 ? &all[i - 1].save : nullptr);
         std::fflush(stdout);
-        previousOpen = z.open.best;
-        previousSave = z.save.best;
     }
     std::error_code ec;
     fs::remove_all(dir, ec);

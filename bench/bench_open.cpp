@@ -13,7 +13,8 @@
 // An open of 20,000 topics takes some 30 ms, which on a shared machine swings
 // by half from run to run: the best of fewer rounds made the growth from one
 // size to the next swing from 1.3 to 2.8 between runs of the same build. Each
-// round opens every size in turn, so all sizes share the machine's moods.
+// round opens every size in turn, so all sizes share the machine's moods, and
+// the growth is the median over the rounds of one round's two times' ratio.
 // For instruction counts of the open alone, on a busy machine:
 //   valgrind --tool=callgrind --collect-atstart=no --toggle-collect='*TimedOpen*' bench_open 1 20000
 #include <QAction>
@@ -30,6 +31,7 @@
 #include <vector>
 
 #include "benchproject.h"
+#include "benchutil.h"
 #include "benchui.h"
 #include "mainwindow/mainwindow.h"
 #include "model/project.h"
@@ -47,10 +49,12 @@ double Seconds(Clock::time_point a, Clock::time_point b) { return std::chrono::d
 struct Timing {
     double best = 1e9, sum = 0;
     int n = 0;
+    std::vector<double> samples;  // each round's time, in order
     void Add(double s) {
         best = std::min(best, s);
         sum += s;
         ++n;
+        samples.push_back(s);
     }
     double Mean() const { return n ? sum / n : 0; }
 };
@@ -129,20 +133,18 @@ int main(int argc, char** argv) {
             w.reset();
         }
     }
-    double previous = 0;
     for (std::size_t i = 0; i < sizes.size(); ++i) {
         const int topics = sizes[i];
         const Timing& open = opens[i];
         const Timing& load = loads[i];
-        const double growth = previous > 0 ? open.best / previous : 0;
+        const double growth = i > 0 ? qmbench::RoundGrowth(opens[i - 1].samples, open.samples) : 0;
         std::printf("%8d %9.3fs %9.3fs %9.3fs %9.3fs %7.1fx", topics, open.best, open.Mean(), load.best, load.Mean(),
                     open.best / load.best);
-        if (previous > 0)
+        if (i > 0)
             std::printf(" %7.2fx%s\n", growth, growth > 2.2 ? "  over 2.2x" : "");
         else
             std::printf(" %8s\n", "-");
         std::fflush(stdout);
-        previous = open.best;
         if (topics == sizes.back())
             std::printf("%d topics: %.3f s (goal: under 0.5 s)%s\n", topics, open.best,
                         open.best < 0.5 ? "" : "  over");

@@ -1,7 +1,8 @@
 // Preprocessing speed: projects built into a scratch work folder, each beside
 // the time that plainly writing the same bytes takes (the anchor, timed in
 // turns with the build in the same run), at 1, 2 and 4 times their size with
-// the growth factor from each size to the next.
+// the growth factor from each size to the next (every size is built in each
+// round; the growth is the median over the rounds of one round's ratio).
 //
 //   bench_preprocess [--dir FOLDER] [--rounds N] [case...]
 //
@@ -19,6 +20,7 @@
 #include <cstdlib>
 #include <filesystem>
 #include <functional>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -132,16 +134,23 @@ struct Result {
     int tagByTag = 0;  // passes that fell back to replacing tag by tag
 };
 
-// Builds the project `rounds` times into fresh folders under `root`, in turns
-// with plain writes of the same bytes into other fresh folders.
-Result Measure(const qm::TProject& p, const std::string& root, int rounds) {
+// One size of a case: its project, its folder, and the files the passes make
+// of it in memory (which the plain write writes).
+struct Scaled {
+    int scale = 1;
+    qm::TProject project;
+    std::string root;
+    std::vector<std::pair<std::string, std::string>> files;
     Result r;
+};
+
+// The passes alone, in memory, give the bytes the plain write writes.
+void Prepare(Scaled& c) {
+    const qm::TProject& p = c.project;
+    Result& r = c.r;
     const qm::TCheckSettings checks;
     for (const auto& n : p.Topics) r.inBytes += n->Text.size();
     r.topics = p.Topics.Count();
-
-    // The passes alone, in memory, give the bytes the plain write writes.
-    std::vector<std::pair<std::string, std::string>> files;
     qmbench::TimeInto(r.passes, [&] {
         qm::TOutputLog memLog;
         const qm::TModuleIndex modules(p.Topics);
@@ -153,30 +162,32 @@ Result Measure(const qm::TProject& p, const std::string& root, int rounds) {
         for (const auto& n : p.Topics) {
             qm::TPassContext ctx{p, *n, memLog, checks, false, &modules, &folders};
             ctx.Stats = &stats;
-            files.emplace_back(n->GetName() + ".rtf", qm::PreprocessTopic(ctx, tables[i++], unresolved));
+            c.files.emplace_back(n->GetName() + ".rtf", qm::PreprocessTopic(ctx, tables[i++], unresolved));
         }
         qm::ResolveAnchors(tables, unresolved, memLog, checks);
         r.tagByTag = stats.TagByTag;
     });
-    for (const auto& f : files) r.outBytes += f.second.size();
+    for (const auto& f : c.files) r.outBytes += f.second.size();
+}
 
-    for (int round = 0; round < rounds; ++round) {
-        const std::string work = root + "/work", plainDir = root + "/plain";
-        fs::create_directory(work);
-        fs::create_directory(plainDir);
-        for (int step = 0; step < 2; ++step) {
-            if ((step + round) % 2 == 0) {
-                qm::TOutputLog log;
-                qmbench::TimeInto(r.build, [&] { qm::WriteTopicFiles(p, work, log, checks); });
-                r.logEntries = log.Count();
-            } else {
-                qmbench::TimeInto(r.plain, [&] { PlainWrite(plainDir, files); });
-            }
+// One round: the project built into a fresh folder and the same bytes plainly
+// written into another, in turns.
+void MeasureRound(Scaled& c, int round) {
+    const qm::TCheckSettings checks;
+    const std::string work = c.root + "/work", plainDir = c.root + "/plain";
+    fs::create_directory(work);
+    fs::create_directory(plainDir);
+    for (int step = 0; step < 2; ++step) {
+        if ((step + round) % 2 == 0) {
+            qm::TOutputLog log;
+            qmbench::TimeInto(c.r.build, [&] { qm::WriteTopicFiles(c.project, work, log, checks); });
+            c.r.logEntries = log.Count();
+        } else {
+            qmbench::TimeInto(c.r.plain, [&] { PlainWrite(plainDir, c.files); });
         }
-        fs::remove_all(work);
-        fs::remove_all(plainDir);
     }
-    return r;
+    fs::remove_all(work);
+    fs::remove_all(plainDir);
 }
 
 void PrintHeader() {
@@ -187,31 +198,44 @@ void PrintHeader() {
 }
 
 // `goal`: the most the build may take in plain writes (0: none); a row that
-// takes more ends in "over".
-void PrintRow(int scale, const Result& r, double previousBuild, double goal) {
+// takes more ends in "over". `previous`: the size before, when there is one.
+void PrintRow(int scale, const Result& r, const Result* previous, double goal) {
     const double ratio = r.build.best / r.plain.best;
     std::printf(
         "  %-5s %7d %7.1f %7.4fs %8.4fs %8.4fs %8.4fs %8.4fs %6.2fx %8s %6d%s\n", (std::to_string(scale) + "x").c_str(),
         r.topics, r.inBytes / 1e6, r.passes.best, r.build.best, r.build.Mean(), r.build.bestCpu, r.plain.best, ratio,
-        qmbench::Growth(previousBuild, r.build.best).c_str(), r.tagByTag, goal > 0 && ratio > goal ? "  over" : "");
+        qmbench::GrowthText(previous ? qmbench::RoundGrowth(previous->build.samples, r.build.samples) : 0).c_str(),
+        r.tagByTag, goal > 0 && ratio > goal ? "  over" : "");
     std::fflush(stdout);
 }
 
-// Runs one case at 1, 2 and 4 times its size; returns the build's best time
-// at each scale. `goal` as in PrintRow.
-std::vector<Result> RunScaled(const char* label, const std::function<void(qm::TProject&, int)>& make,
+// Runs one case at 1, 2 and 4 times its size, every size in each round (so
+// that all sizes share the machine's moods; the growth is the median over the
+// rounds of one round's ratio); `make` gets a folder of the size's own.
+// Returns each size's results. `goal` as in PrintRow.
+std::vector<Result> RunScaled(const char* label,
+                              const std::function<void(qm::TProject&, int, const std::string&)>& make,
                               const std::string& root, int rounds, double goal = 0) {
     std::printf("%s\n", label);
     PrintHeader();
-    std::vector<Result> results;
-    double previous = 0;
+    std::vector<std::unique_ptr<Scaled>> cases;
     for (int scale : {1, 2, 4}) {
-        qm::TProject p;
-        make(p, scale);
-        results.push_back(Measure(p, root, rounds));
-        PrintRow(scale, results.back(), previous, goal);
-        previous = results.back().build.best;
+        auto c = std::make_unique<Scaled>();
+        c->scale = scale;
+        c->root = root + "/x" + std::to_string(scale);
+        fs::create_directories(c->root);
+        make(c->project, scale, c->root);
+        Prepare(*c);
+        cases.push_back(std::move(c));
     }
+    for (int round = 0; round < rounds; ++round)
+        for (auto& c : cases) MeasureRound(*c, round);
+    std::vector<Result> results;
+    for (std::size_t i = 0; i < cases.size(); ++i) {
+        PrintRow(cases[i]->scale, cases[i]->r, i > 0 ? &cases[i - 1]->r : nullptr, goal);
+        results.push_back(cases[i]->r);
+    }
+    for (auto& c : cases) fs::remove_all(c->root);
     return results;
 }
 
@@ -242,21 +266,23 @@ int main(int argc, char** argv) {
         if (c == "small") {
             RunScaled(
                 "small: 2,500 topics of 2 KB, 5 tags each (goal: within 3x the plain write)",
-                [](qm::TProject& p, int s) { SmallTopics(p, 2500 * s); }, root, rounds, 3);
+                [](qm::TProject& p, int s, const std::string&) { SmallTopics(p, 2500 * s); }, root, rounds, 3);
         } else if (c == "big") {
             const auto r = RunScaled(
                 "big: one topic of 1 MB with 5,000 links (goal: within 3x the plain write)",
-                [](qm::TProject& p, int s) { BigTopic(p, 5000 * s); }, root, rounds, 3);
+                [](qm::TProject& p, int s, const std::string&) { BigTopic(p, 5000 * s); }, root, rounds, 3);
             std::printf("  1 MB topic: %.2fx the plain write (goal 3x)%s\n", r[0].build.best / r[0].plain.best,
                         r[0].build.best <= 3 * r[0].plain.best ? "" : "  NOT MET");
         } else if (c == "stray") {
             RunScaled(
                 "stray: one topic of 1 MB with 5,000 links after a stray < (goal: within 3x the plain write)",
-                [](qm::TProject& p, int s) { BigTopic(p, 5000 * s, "if a < b "); }, root, rounds, 3);
+                [](qm::TProject& p, int s, const std::string&) { BigTopic(p, 5000 * s, "if a < b "); }, root, rounds,
+                3);
             RunScaled(
                 "stray: one topic of 1 MB with 5,000 image hotspots after a stray < (goal: within 3x the plain "
                 "write)",
-                [](qm::TProject& p, int s) { BigTopic(p, 5000 * s, "if a < b ", "<IMAGE \"pic"); }, root, rounds, 3);
+                [](qm::TProject& p, int s, const std::string&) { BigTopic(p, 5000 * s, "if a < b ", "<IMAGE \"pic"); },
+                root, rounds, 3);
         } else if (c == "images") {
             // Builds of 10 to 80 ms swing with the machine's load more than
             // the large ones: three times the rounds, so their best is the
@@ -265,7 +291,10 @@ int main(int argc, char** argv) {
             std::printf("(the image cases: best of %d rounds)\n", imageRounds);
             const auto exact = RunScaled(
                 "images: 5,000 IMAGE tags, names as on disk (the anchor of the two below)",
-                [&](qm::TProject& p, int s) { ImageTopics(p, 5000 * s, ImageNames::Exact, root); }, root, imageRounds);
+                [](qm::TProject& p, int s, const std::string& folder) {
+                    ImageTopics(p, 5000 * s, ImageNames::Exact, folder);
+                },
+                root, imageRounds);
             const auto report = [&](const std::vector<Result>& r) {
                 for (std::size_t i = 0; i < r.size(); ++i)
                     std::printf("  %dx: %.2fx the exact names (goal: within 2x)%s\n", 1 << i,
@@ -274,12 +303,17 @@ int main(int argc, char** argv) {
             };
             report(RunScaled(
                 "images: the same tags in upper case, the files in lower case",
-                [&](qm::TProject& p, int s) { ImageTopics(p, 5000 * s, ImageNames::OtherCase, root); }, root, imageRounds));
+                [](qm::TProject& p, int s, const std::string& folder) {
+                    ImageTopics(p, 5000 * s, ImageNames::OtherCase, folder);
+                },
+                root, imageRounds));
             report(RunScaled(
                 "images: exact names, 10,000 unrelated files in the project folder searched "
                 "first",
-                [&](qm::TProject& p, int s) { ImageTopics(p, 5000 * s, ImageNames::CrowdedProjectFolder, root); }, root,
-                imageRounds));
+                [](qm::TProject& p, int s, const std::string& folder) {
+                    ImageTopics(p, 5000 * s, ImageNames::CrowdedProjectFolder, folder);
+                },
+                root, imageRounds));
         } else {
             std::fprintf(stderr, "bench_preprocess: unknown case %s\n", c.c_str());
         }

@@ -3,7 +3,8 @@
 // change every few bytes), each at 1, 2 and 4 times its size. For each it
 // prints the best and the mean time of the rounds, the speed, the peak
 // resident size of the read (input included) against the input's size, and
-// the growth factor of the read's time from each size to the next.
+// the growth factor of the read's time from each size to the next (the median
+// over the rounds of one round's ratio: every size is read in each round).
 //
 //   bench_richtext [rounds]   (default 5)
 #include <algorithm>
@@ -84,16 +85,15 @@ void Run(const char* label, std::string (*make)(std::size_t), std::size_t baseBy
             qmbench::TimeInto(z.write, [&] { out = qm::WriteRtf(doc); });
         }
     }
-    double previous = 0;
     for (std::size_t i = 0; i < scales.size(); ++i) {
         const Scale& z = scales[i];
         const double mb = static_cast<double>(z.bytes) / 1e6;
         std::printf("  %-5s %7.1f %11zu %8.3fs %8.3fs %8.1f %8.3fs %9.1f %6.1fx %9.1f %6.1fx %8s\n",
                     (std::to_string(kScales[i]) + "x").c_str(), mb, z.paragraphs, z.read.best, z.read.Mean(),
                     mb / z.read.best, z.write.best, z.first, z.first / mb, z.peak, z.peak / mb,
-                    qmbench::Growth(previous, z.read.best).c_str());
+                    qmbench::GrowthText(i > 0 ? qmbench::RoundGrowth(scales[i - 1].read.samples, z.read.samples) : 0)
+                        .c_str());
         std::fflush(stdout);
-        previous = z.read.best;
     }
 }
 

@@ -11,6 +11,7 @@
 #include <cstdio>
 #include <ctime>
 #include <string>
+#include <vector>
 
 #ifdef __GLIBC__
 #include <malloc.h>
@@ -41,11 +42,13 @@ inline double ThreadCpuSeconds() {
 struct Timing {
     double best = 1e300, sum = 0, bestCpu = 1e300;
     int rounds = 0;
+    std::vector<double> samples;  // each round's time, in order
     void Add(double seconds, double cpu = 0) {
         best = std::min(best, seconds);
         bestCpu = std::min(bestCpu, cpu);
         sum += seconds;
         ++rounds;
+        samples.push_back(seconds);
     }
     double Mean() const { return rounds ? sum / rounds : 0; }
 };
@@ -104,6 +107,29 @@ inline std::string Growth(double previous, double current, double limit = 2.2) {
     if (previous <= 0) return "-";
     char buf[48];
     const double g = current / previous;
+    std::snprintf(buf, sizeof buf, "%.2fx%s", g, g > limit ? " (over)" : "");
+    return buf;
+}
+
+// The growth from one size to the next where both are measured in every
+// round, a moment apart: the median over the rounds of the ratio of the two
+// times of one round. A busy stretch of a shared machine then weighs on both
+// sizes alike, and one quick round at the smaller size (which its best time
+// would be) does not read as growth. 0 when no round has both.
+inline double RoundGrowth(const std::vector<double>& smaller, const std::vector<double>& larger) {
+    std::vector<double> ratios;
+    for (std::size_t i = 0; i < std::min(smaller.size(), larger.size()); ++i)
+        if (smaller[i] > 0) ratios.push_back(larger[i] / smaller[i]);
+    if (ratios.empty()) return 0;
+    std::sort(ratios.begin(), ratios.end());
+    const std::size_t mid = ratios.size() / 2;
+    return ratios.size() % 2 ? ratios[mid] : (ratios[mid - 1] + ratios[mid]) / 2;
+}
+
+// The growth column for RoundGrowth's figure `g` ("-" for none).
+inline std::string GrowthText(double g, double limit = 2.2) {
+    if (g <= 0) return "-";
+    char buf[48];
     std::snprintf(buf, sizeof buf, "%.2fx%s", g, g > limit ? " (over)" : "");
     return buf;
 }

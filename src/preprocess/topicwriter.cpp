@@ -5,6 +5,7 @@
 #include <cstring>
 #include <mutex>
 #include <optional>
+#include <span>
 #include <unordered_map>
 #include <utility>
 
@@ -465,11 +466,11 @@ struct LinkTarget {
 
 // Reads the link tag `s` (without RTF, starting with the topic or popup
 // prefix), gives what the checks find to `report` (a code and the tag) and
-// writes the hidden part of the replacement, from "\ulnone\v " to "\v0 ",
-// into `suffix`.
+// appends the hidden part of the replacement, from "\ulnone\v " to "\v0 ",
+// to `out`.
 template <typename Report>
 LinkTarget ReadLinkTag(std::string_view s, bool topicLink, bool user, const TPassContext& ctx, Report&& report,
-                       std::string& suffix) {
+                       std::string& out) {
     LinkTarget link;
     // The prefix ends in the first quote and holds the tag's first "=", which
     // ends neither "FILE" nor "WINDOW".
@@ -520,20 +521,20 @@ LinkTarget ReadLinkTag(std::string_view s, bool topicLink, bool user, const TPas
 
     // The target: "%" and the module's own name for a user link, the anchor
     // after "_", the window and the file.
-    suffix.assign(std::string_view("\\ulnone\\v "));
+    out += std::string_view("\\ulnone\\v ");
     if (user) {
-        suffix += '%';
-        AppendEscapedRtf(suffix, record ? record->GetName() : std::string(target));
+        out += '%';
+        AppendEscapedRtf(out, record ? record->GetName() : std::string(target));
     } else {
-        AppendEscapedRtf(suffix, target);
+        AppendEscapedRtf(out, target);
     }
     if (link.hasAnchor) {
-        suffix += '_';
-        AppendEscapedRtf(suffix, link.anchor);
+        out += '_';
+        AppendEscapedRtf(out, link.anchor);
     }
-    if (topicLink) suffix += windowPart;
-    if (!link.hasAnchor) suffix += filePart;
-    suffix += std::string_view("\\v0 ");
+    if (topicLink) out += windowPart;
+    if (!link.hasAnchor) out += filePart;
+    out += std::string_view("\\v0 ");
     return link;
 }
 
@@ -549,7 +550,7 @@ void ConvertLinkTags(SnapshotPass& pass, const TPassContext& ctx, TUnresolvedAnc
     const auto report = [&ctx](int code, std::string_view s) { ctx.Report(code, s); };
     // A large topic holds thousands of links: their texts are made in the
     // same few buffers.
-    std::string buffer, replacement, suffix;
+    std::string buffer, replacement;
     for (std::size_t k = 0; k < pass.Count(); ++k) {
         pass.PrefetchTag(k + kPrefetchAhead);
         const std::string_view s = pass.Stripped(k, buffer);
@@ -569,8 +570,12 @@ void ConvertLinkTags(SnapshotPass& pass, const TPassContext& ctx, TUnresolvedAnc
             continue;
         }
 
-        const LinkTarget link = ReadLinkTag(s, topicLink, user, ctx, report, suffix);
+        // The hotspot, then the hidden target (the closing tag is found
+        // first, its finding made after the tag's own).
         const std::optional<TTagSpan> close = pass.Close(k);
+        replacement.assign(LinkPrefix(topicLink));
+        if (close) replacement += pass.HotspotView(k, *close);
+        const LinkTarget link = ReadLinkTag(s, topicLink, user, ctx, report, replacement);
         if (!close) {
             ctx.Report(Check::UnclosedTag, s);
             // No hotspot to make: the tag goes, the text after it stays.
@@ -578,10 +583,6 @@ void ConvertLinkTags(SnapshotPass& pass, const TPassContext& ctx, TUnresolvedAnc
             continue;
         }
 
-        // The hotspot, then the hidden target.
-        replacement.assign(LinkPrefix(topicLink));
-        replacement += pass.HotspotView(k, *close);
-        replacement += suffix;
         // The rest of a plain tag holds no "<", nor then its parts here.
         pass.ReplacePaired(k, *close, replacement, pass.Plain(k) && (!user || !link.record));
         if (link.hasAnchor) unresolved.Add(ctx.Topic, link.record, link.anchor);
@@ -1080,7 +1081,9 @@ struct Finding {
 // The walk through one stretch of a text, from its start or from the "<" of
 // a link's group up to the text's end or the "<" of a later link's group:
 // such a place lies outside every link of a text the walk takes, so the
-// stretches of one text can be walked side by side and joined.
+// stretches of one text can be walked side by side and joined. A cache line
+// of its own each: the walks of one text stand side by side in memory and
+// are written by different threads.
 class alignas(64) TopicWalk {
 public:
     // `lookups`, when given, is held around each image look-up that asks
@@ -1093,6 +1096,11 @@ public:
     // Converts [from, to) into Out with `room` bytes to spare; false (the
     // rest left unspecified) when the stretch is not one the walk takes.
     bool Walk(std::size_t from, std::size_t to, std::size_t room);
+    // Forgets the lock and the names, which the caller is done with.
+    void Detach() {
+        lookups_ = nullptr;
+        names_ = nullptr;
+    }
 
     std::string Out;
     std::vector<Finding> LinkFindings, ImageFindings;
@@ -1134,33 +1142,42 @@ void TopicWalk::Keep(std::vector<Finding>& findings, int code, std::string_view 
 bool TopicWalk::Walk(std::size_t from, std::size_t to, std::size_t room) {
     constexpr std::string_view kTopicPrefix = "<LINK TOPIC=\"", kPopupPrefix = "<LINK POPUP=\"";
     const auto linkReport = [this](int code, std::string_view s) { Keep(LinkFindings, code, s); };
-    Out.reserve(to - from + (to - from) / 8 + room);
     const char* const data = text_.data();
-    std::size_t done = from;       // where the text is written up to
-    bool inLink = false;           // a link's closing tag comes next
-    bool hotspot = false;          // that link is written as a hotspot (else as its text)
-    std::size_t linkSpans = 0;     // the first span of that link's group
-    std::vector<std::size_t> lts;  // the "<" of the group in hand
+    std::size_t done = from;  // where the text is written up to
+    // The text up to `upTo` as it stands; room is made at the first write,
+    // so a text the walk leaves at its first tag costs no buffer.
+    bool reserved = false;
+    const auto copy = [&](std::size_t upTo) {
+        if (!reserved) {
+            Out.reserve(to - from + (to - from) / 8 + room);
+            reserved = true;
+        }
+        Out.append(data + done, upTo - done);
+    };
+    bool inLink = false;        // a link's closing tag comes next
+    bool hotspot = false;       // that link is written as a hotspot (else as its text)
+    std::size_t linkSpans = 0;  // the first span of that link's group
     for (std::size_t lt = text_.find('<', from); lt < to; lt = text_.find('<', lt)) {
         // The group's "<" up to the ">" they share, read once: an RTF code in
-        // it, or no ">", leaves the text to the passes.
-        lts.assign(1, lt);
+        // it, or no ">", leaves the text to the passes, and so does a "<"
+        // but the last that names a tag.
+        std::size_t last = lt, count = 1;
         std::size_t gt = lt + 1;
         for (;; ++gt) {
             if (gt == text_.size()) return false;
             const char c = data[gt];
             if (c == '>') break;
-            if (c == '<')
-                lts.push_back(gt);
-            else if (c == '\\' || c == '{' || c == '}')
+            if (c == '<') {
+                if (HeadOf(Piece(last, gt)) != Head::None) return false;
+                last = gt;
+                ++count;
+            } else if (c == '\\' || c == '{' || c == '}') {
                 return false;
+            }
         }
         const std::size_t end = gt + 1;
-        // Every "<" of a group but the last must name nothing.
-        for (std::size_t i = 0; i + 1 < lts.size(); ++i)
-            if (HeadOf(Piece(lts[i], lts[i + 1])) != Head::None) return false;
-        const Head head = HeadOf(Piece(lts.back(), end));
-        if (lts.size() > 1 && head != Head::Link && head != Head::None) return false;
+        const Head head = HeadOf(Piece(last, end));
+        if (count > 1 && head != Head::Link && head != Head::None) return false;
 
         switch (head) {
             case Head::None:
@@ -1170,7 +1187,12 @@ bool TopicWalk::Walk(std::size_t from, std::size_t to, std::size_t room) {
             case Head::Link: {
                 if (inLink) return false;  // a link inside a hotspot
                 // Every "<" of the group starts a link tag; the first takes
-                // the others with it.
+                // the others with it. Most groups have one.
+                std::vector<std::size_t> several;
+                if (count > 1)
+                    for (std::size_t at = lt; at < end; at = text_.find('<', at + 1)) several.push_back(at);
+                const std::size_t one[] = {lt};
+                const std::span<const std::size_t> lts = count > 1 ? std::span<const std::size_t>(several) : one;
                 bool topicLink = false, named = false;
                 for (const std::size_t at : lts) {
                     const std::string_view s = Piece(at, end);
@@ -1180,6 +1202,7 @@ bool TopicWalk::Walk(std::size_t from, std::size_t to, std::size_t room) {
                         linkReport(Check::IncompleteTag, s);
                         continue;
                     }
+                    suffix_.clear();
                     const LinkTarget link = ReadLinkTag(s, topicLink, false, ctx_, linkReport, suffix_);
                     if (link.hasAnchor) Anchors.push_back({link.record, link.anchor});
                 }
@@ -1187,7 +1210,7 @@ bool TopicWalk::Walk(std::size_t from, std::size_t to, std::size_t room) {
                 for (const std::size_t at : lts) Spans.emplace_back(at, 0);
                 for (std::size_t i = 1; i < lts.size(); ++i) Covered.push_back(linkSpans + i);
                 hotspot = lts.size() == 1 && named;
-                Out.append(data + done, lts[0] - done);
+                copy(lts[0]);
                 if (hotspot) Out += LinkPrefix(topicLink);
                 done = end;
                 inLink = true;
@@ -1195,7 +1218,7 @@ bool TopicWalk::Walk(std::size_t from, std::size_t to, std::size_t room) {
             }
             case Head::LinkClose:
                 if (!inLink) break;  // a closing tag of no link stays
-                Out.append(data + done, lt - done);
+                copy(lt);
                 if (hotspot) Out += suffix_;
                 done = end;
                 for (std::size_t i = linkSpans; i < Spans.size(); ++i) Spans[i].second = end;
@@ -1203,7 +1226,7 @@ bool TopicWalk::Walk(std::size_t from, std::size_t to, std::size_t room) {
                 break;
             case Head::Image:
                 if (Image(lt, end)) {
-                    Out.append(data + done, lt - done);
+                    copy(lt);
                     Out += images_.find(Piece(lt, end))->second;
                     done = end;
                 }
@@ -1212,7 +1235,7 @@ bool TopicWalk::Walk(std::size_t from, std::size_t to, std::size_t room) {
         lt = end;
     }
     if (inLink) return false;  // a link without its closing tag
-    Out.append(data + done, to - done);
+    copy(to);
     return true;
 }
 
@@ -1306,23 +1329,33 @@ bool SweepCommonTopic(std::string_view text, const TPassContext& ctx, TopicParts
     // Stretches side by side need the module index, read-only, for their
     // look-ups; without it one walk takes the whole text.
     const std::size_t threads = ctx.Index ? WalkThreads(text.size()) : 1;
-    const std::vector<std::size_t> cuts =
-        threads > 1 ? WalkCuts(text, threads * kStretchesPerThread) : std::vector<std::size_t>{0, text.size()};
-    std::mutex lookups;
-    const bool shared = cuts.size() > 2 && ctx.Folders;
-    const std::vector<TFolderCache::TListedNames> names =
-        shared ? ctx.Project.SearchPathNames(*ctx.Folders) : std::vector<TFolderCache::TListedNames>();
+    std::vector<std::size_t> cuts;
+    if (threads > 1) cuts = WalkCuts(text, threads * kStretchesPerThread);
     std::vector<TopicWalk> walks;
-    walks.reserve(cuts.size() - 1);
-    for (std::size_t i = 0; i + 1 < cuts.size(); ++i)
-        walks.emplace_back(text, ctx, shared ? &lookups : nullptr, &names);
-    // Each thread walks the next stretch no one has taken; the first has
-    // room for the footnotes.
-    std::vector<char> taken(walks.size(), 0);
-    TWorkers::Shared().Run(threads - 1, walks.size(), [&](std::size_t i) {
-        taken[i] = walks[i].Walk(cuts[i], cuts[i + 1], i == 0 ? parts.footnotes.size() : 0);
-    });
-    if (std::find(taken.begin(), taken.end(), 0) != taken.end()) return false;
+    if (cuts.size() <= 2) {
+        // One stretch, the usual case: walked here, and most texts the walk
+        // does not take are left at their first tags.
+        TopicWalk walk(text, ctx, nullptr, nullptr);
+        if (!walk.Walk(0, text.size(), parts.footnotes.size())) return false;
+        walks.push_back(std::move(walk));
+    } else {
+        std::mutex lookups;
+        const bool shared = ctx.Folders != nullptr;
+        const std::vector<TFolderCache::TListedNames> names =
+            shared ? ctx.Project.SearchPathNames(*ctx.Folders) : std::vector<TFolderCache::TListedNames>();
+        walks.reserve(cuts.size() - 1);
+        for (std::size_t i = 0; i + 1 < cuts.size(); ++i)
+            walks.emplace_back(text, ctx, shared ? &lookups : nullptr, &names);
+        // Each thread walks the next stretch no one has taken; the first has
+        // room for the footnotes.
+        std::vector<char> taken(walks.size(), 0);
+        TWorkers::Shared().Run(threads - 1, walks.size(), [&](std::size_t i) {
+            taken[i] = walks[i].Walk(cuts[i], cuts[i + 1], i == 0 ? parts.footnotes.size() : 0);
+        });
+        if (std::find(taken.begin(), taken.end(), 0) != taken.end()) return false;
+        // The look-ups are done: the walks' findings outlive the lock and names.
+        for (TopicWalk& walk : walks) walk.Detach();
+    }
 
     // A covered span whose string stands elsewhere too would be replaced
     // there first by the passes' tag-by-tag road. Only the covered strings
