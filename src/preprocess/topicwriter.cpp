@@ -1,6 +1,7 @@
 #include "preprocess/topicwriter.h"
 
 #include <algorithm>
+#include <chrono>
 #include <cstdint>
 #include <cstring>
 #include <mutex>
@@ -1276,6 +1277,10 @@ std::size_t WalkThreads(std::size_t size) {
     return std::min(size / kWalkStretch, TWorkers::Shared().Threads() + 1);
 }
 
+// How long the kept threads stay awake for a large topic about to be
+// converted (from the build's start, and again before each such topic).
+constexpr std::chrono::milliseconds kAwakeForLargeTopic{5};
+
 // The places `text` is cut at into `count` stretches: each cut moved on to
 // the next group of "<" that ends in a LINK tag (never inside a link of a
 // text the walk takes); a stretch in which none starts is not cut. Starts
@@ -1527,6 +1532,18 @@ void WriteTopicFiles(const TProject& project, const std::string& workFolder, TOu
                      const TCheckSettings& checks) {
     constexpr std::size_t kFindingsWrittenAside = 2000;
     CheckProjectForBuild(project);
+    // A large topic is walked by the kept threads: they are woken now, so
+    // that they are up by the time it comes, and sleep again at the end.
+    const auto large = [](const TTopicNode& node) { return WalkThreads(node.Text.size()) > 1; };
+    const bool anyLarge = std::any_of(project.Topics.begin(), project.Topics.end(),
+                                      [&](const auto& node) { return large(*node); });
+    if (anyLarge) TWorkers::Shared().Expect(kAwakeForLargeTopic);
+    struct Asleep {
+        bool woken;
+        ~Asleep() {
+            if (woken) TWorkers::Shared().Expect(std::chrono::microseconds(0));
+        }
+    } asleep{anyLarge};
     std::vector<TAnchorTable> anchorTables(static_cast<std::size_t>(project.Topics.Count()));
     TUnresolvedAnchorTable unresolved;
     const std::string folder = IncludeBackslash(workFolder);
@@ -1536,6 +1553,7 @@ void WriteTopicFiles(const TProject& project, const std::string& workFolder, TOu
     std::size_t index = 0;
     for (const auto& node : project.Topics) {
         const TPassContext ctx{project, *node, log, checks, false, &modules, &folders};
+        if (anyLarge && large(*node)) TWorkers::Shared().Expect(kAwakeForLargeTopic);
         TopicParts parts = ConvertTopic(ctx, anchorTables[index++], unresolved);
         const std::string path = folder + node->GetName() + ".rtf";
         if (parts.walks.size() > 1 && WalkFindings(parts) >= kFindingsWrittenAside) {

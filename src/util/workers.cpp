@@ -13,6 +13,7 @@ TWorkers::~TWorkers() {
     {
         const std::lock_guard<std::mutex> hold(lock_);
         stop_ = true;
+        awakeUntil_.store(0, std::memory_order_relaxed);  // ends a thread's looking
     }
     wake_.notify_all();
     for (std::thread& t : threads_) t.join();
@@ -44,12 +45,35 @@ void TWorkers::Work() {
     }
 }
 
+bool TWorkers::KeptAwake() const {
+    return std::chrono::steady_clock::now().time_since_epoch().count() < awakeUntil_.load(std::memory_order_relaxed);
+}
+
+void TWorkers::Expect(std::chrono::microseconds within) {
+    const auto until = std::chrono::steady_clock::now() + within;
+    {
+        const std::lock_guard<std::mutex> hold(lock_);
+        awakeUntil_.store(until.time_since_epoch().count(), std::memory_order_relaxed);
+    }
+    if (within.count() > 0) wake_.notify_all();
+}
+
 void TWorkers::Loop() {
     std::uint64_t seen = 0;
     std::unique_lock<std::mutex> lk(lock_);
     for (;;) {
-        wake_.wait(lk, [&] { return stop_ || (seats_ > 0 && run_number_ != seen && next_ < count_); });
+        const auto ready = [&] { return seats_ > 0 && run_number_ != seen && next_ < count_; };
+        wake_.wait(lk, [&] { return stop_ || ready() || KeptAwake(); });
         if (stop_) return;
+        if (!ready()) {
+            // A run is expected: looked for without sleeping until it is
+            // posted or the time is up.
+            const std::uint64_t posted = posted_.load(std::memory_order_acquire);
+            lk.unlock();
+            while (KeptAwake() && posted_.load(std::memory_order_acquire) == posted) std::this_thread::yield();
+            lk.lock();
+            continue;
+        }
         seen = run_number_;
         --seats_;
         ++inFlight_;
@@ -72,6 +96,7 @@ void TWorkers::Run(std::size_t helpers, std::size_t count, const std::function<v
         seats_ = std::min({helpers, threads_.size(), count > 0 ? count - 1 : 0});
         helped = seats_ > 0;
         ++run_number_;
+        posted_.store(run_number_, std::memory_order_release);
     }
     if (helped) wake_.notify_all();
     Work();

@@ -5,6 +5,8 @@
 #include <atomic>
 #include <chrono>
 #include <condition_variable>
+#include <future>
+#include <memory>
 #include <mutex>
 #include <set>
 #include <stdexcept>
@@ -98,6 +100,26 @@ TEST(Workers, RunsFromTwoThreadsTakeTurns) {
     other.join();
     EXPECT_EQ(calls.load(), 2 * 50 * 8);
     EXPECT_EQ(most.load(), 1);
+}
+
+// Kept awake for an expected run, the threads still take each part once,
+// stop looking when told, and do not hold up their own end.
+TEST(Workers, ThreadsKeptAwakeTakeRunsAndEndWhenAsked) {
+    auto workers = std::make_unique<TWorkers>(3);
+    workers->Expect(std::chrono::seconds(60));
+    for (int round = 0; round < 20; ++round) {
+        std::vector<std::atomic<int>> calls(64);
+        workers->Run(3, calls.size(), [&](std::size_t i) { ++calls[i]; });
+        for (std::size_t i = 0; i < calls.size(); ++i) ASSERT_EQ(calls[i].load(), 1) << round << " " << i;
+    }
+    workers->Expect(std::chrono::microseconds(0));
+    std::atomic<int> calls{0};
+    workers->Run(3, 10, [&](std::size_t) { ++calls; });
+    EXPECT_EQ(calls.load(), 10);
+    // Kept awake for a minute, the threads still end with their owner.
+    workers->Expect(std::chrono::seconds(60));
+    auto ended = std::async(std::launch::async, [&] { workers.reset(); });
+    EXPECT_EQ(ended.wait_for(std::chrono::seconds(20)), std::future_status::ready);
 }
 
 TEST(Workers, SharedKeepsOneFewerThanTheProcessors) {
