@@ -200,25 +200,26 @@ int main(int argc, char** argv) {
 #endif
             }
         }
-        double previousLoad = 0, previousRead = 0;
-        for (const Size& z : all) {
+        for (std::size_t i = 0; i < all.size(); ++i) {
+            const Size& z = all[i];
             const double loadRatio = z.read.best / z.load.best, saveRatio = z.copySync.best / z.save.best;
             char readGrowth[16] = "-";
             // The load should grow as the read of the same bytes does: where
             // fresh pages cost more per byte at the larger size, the read
-            // shows it too, and the load's limit rises with it.
-            double growthLimit = 2.2;
-            if (previousRead > 0) {
-                std::snprintf(readGrowth, sizeof readGrowth, "%.2fx", z.read.best / previousRead);
-                growthLimit = std::max(growthLimit, 1.1 * z.read.best / previousRead);
+            // shows it too, and the load's limit rises with it. Both growths
+            // are the median of each round's ratio.
+            double growthLimit = 2.2, loadGrowth = 0;
+            if (i > 0) {
+                const double read = qmbench::RoundGrowth(all[i - 1].read.samples, z.read.samples);
+                loadGrowth = qmbench::RoundGrowth(all[i - 1].load.samples, z.load.samples);
+                std::snprintf(readGrowth, sizeof readGrowth, "%.2fx", read);
+                growthLimit = std::max(growthLimit, 1.1 * read);
             }
             std::printf("%7d %7.1f | %7.3fs %7.3fs %7.3fs %7.3fs %7.3fs %5.2fx %7s %7s | %7.3fs %7.3fs %5.2fx%s\n",
                         z.topics, z.bytes / 1e6, z.load.best, z.load.Mean(), z.read.best, z.warm.best,
-                        z.cpProcess.best, loadRatio, qmbench::Growth(previousLoad, z.load.best, growthLimit).c_str(), readGrowth,
+                        z.cpProcess.best, loadRatio, qmbench::GrowthText(loadGrowth, growthLimit).c_str(), readGrowth,
                         z.save.best, z.copySync.best, saveRatio,
                         loadRatio < 0.5 || saveRatio < 0.5 ? "  (over)" : "");
-            previousLoad = z.load.best;
-            previousRead = z.read.best;
         }
         std::fflush(stdout);
         std::printf(
