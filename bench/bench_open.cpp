@@ -40,24 +40,11 @@
 #include "util/settingsstore.h"
 
 namespace fs = std::filesystem;
-using Clock = std::chrono::steady_clock;
+using qmbench::Clock;
+using qmbench::Seconds;
+using qmbench::Timing;
 
 namespace {
-
-double Seconds(Clock::time_point a, Clock::time_point b) { return std::chrono::duration<double>(b - a).count(); }
-
-struct Timing {
-    double best = 1e9, sum = 0;
-    int n = 0;
-    std::vector<double> samples;  // each round's time, in order
-    void Add(double s) {
-        best = std::min(best, s);
-        sum += s;
-        ++n;
-        samples.push_back(s);
-    }
-    double Mean() const { return n ? sum / n : 0; }
-};
 
 // The timed part, on its own so that a profiler can count it alone.
 [[gnu::noinline]] double TimedOpen(QAction* actOpen) {

@@ -116,32 +116,24 @@ void TOutputLog::Add(std::uint8_t kind, std::int32_t code, std::string_view text
 
 void TOutputLog::Add(std::uint8_t kind, std::int32_t code, std::string_view text, TNodeId topic,
                      std::string_view topicName, std::int32_t occurrence) {
-    Push(kind, code, text, topic, topicName, occurrence);
-    CountOneMore(code, text, topic, KeyHash(code, text, topic));
+    const TError& e = Push(TError{kind, code, std::string(text), topic, std::string(topicName), occurrence});
+    CountOneMore(e.Code, e.Text, e.Topic, KeyHash(code, text, topic));
 }
 
 void TOutputLog::AddNext(std::uint8_t kind, std::int32_t code, std::string_view text, TNodeId topic,
                          std::string_view topicName) {
-    Push(kind, code, text, topic, topicName, 0);
-    entries_[entries_.size() - 1].Occurrence = CountOneMore(code, text, topic, KeyHash(code, text, topic));
+    AddNext(TError{kind, code, std::string(text), topic, std::string(topicName), 0}, KeyHash(code, text, topic));
 }
 
 void TOutputLog::AddNext(TError&& entry, std::size_t keyHash) {
-    const std::int32_t code = entry.Code;
-    const TNodeId topic = entry.Topic;
-    ++(entry.IsError() ? errors_ : warnings_);
-    entries_.push_back(std::move(entry));
-    TError& added = entries_[entries_.size() - 1];
-    added.Occurrence = CountOneMore(code, added.Text, topic, keyHash);
+    TError& e = Push(std::move(entry));
+    e.Occurrence = CountOneMore(e.Code, e.Text, e.Topic, keyHash);
 }
 
-void TOutputLog::Push(std::uint8_t kind, std::int32_t code, std::string_view text, TNodeId topic,
-                      std::string_view topicName, std::int32_t occurrence) {
-    entries_.push_back(TError{kind, code, std::string(text), topic, std::string(topicName), occurrence});
-    if (kind == 0)
-        ++errors_;
-    else
-        ++warnings_;
+TError& TOutputLog::Push(TError&& entry) {
+    ++(entry.IsError() ? errors_ : warnings_);
+    entries_.push_back(std::move(entry));
+    return entries_[entries_.size() - 1];
 }
 
 int TOutputLog::CountSame(std::int32_t code, std::string_view text, const TTopicNode& topic) const {

@@ -152,8 +152,8 @@ private:
     int CountOneMore(std::int32_t code, std::string_view text, TNodeId topic, std::size_t hash);
     // Grows the table of counts to hold `used` keys.
     void RoomForKeys(std::size_t used);
-    void Push(std::uint8_t kind, std::int32_t code, std::string_view text, TNodeId topic, std::string_view topicName,
-              std::int32_t occurrence);
+    // Adds `entry` as it is and counts its kind; gives the added entry.
+    TError& Push(TError&& entry);
     TLogEntries entries_;
     std::vector<SameSlot> same_;  // a power of two in size, at most three quarters full
     std::size_t sameUsed_ = 0;

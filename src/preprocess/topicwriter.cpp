@@ -97,6 +97,31 @@ std::size_t CountLessThan(std::string_view s) {
     return n;
 }
 
+// The strings of the spans a converted tag covers (the later tags of a
+// group of several "<", inside the first one's span), counted over the spans
+// of all the converted tags: where one stands twice, the tag-by-tag road
+// would replace it at its other place first, and one sweep would not give
+// its bytes. A length no covered string has spares the look-up.
+class CoveredStrings {
+public:
+    void Add(std::string_view s) {
+        covered_.emplace(s, 0);
+        if (lengths_.size() <= s.size()) lengths_.resize(s.size() + 1);
+        lengths_[s.size()] = true;
+    }
+    bool Empty() const { return covered_.empty(); }
+    // Counts a converted tag's span; false once a covered string stands twice.
+    bool Count(std::string_view s) {
+        if (s.size() >= lengths_.size() || !lengths_[s.size()]) return true;
+        const auto it = covered_.find(s);
+        return it == covered_.end() || ++it->second <= 1;
+    }
+
+private:
+    std::unordered_map<std::string_view, int> covered_;
+    std::vector<bool> lengths_;
+};
+
 class SnapshotPass {
 public:
     // The pass takes the text over and gives it back (changed) in Finish, or
@@ -302,22 +327,11 @@ private:
             last = &item;
         }
         if (!covers) return true;
-        // Only the strings of the covered items are counted, over all items;
-        // a length they all lack spares the look-up.
-        std::unordered_map<std::string_view, int> covered;
-        std::vector<bool> lengths;
+        CoveredStrings covered;
         for (const Item& item : items_)
-            if (!item.swept) {
-                covered.emplace(source_.substr(item.begin, item.end - item.begin), 0);
-                if (lengths.size() <= item.end - item.begin) lengths.resize(item.end - item.begin + 1);
-                lengths[item.end - item.begin] = true;
-            }
-        for (const Item& item : items_) {
-            const std::size_t size = item.end - item.begin;
-            if (size >= lengths.size() || !lengths[size]) continue;
-            const auto it = covered.find(source_.substr(item.begin, size));
-            if (it != covered.end() && ++it->second > 1) return false;
-        }
+            if (!item.swept) covered.Add(source_.substr(item.begin, item.end - item.begin));
+        for (const Item& item : items_)
+            if (!covered.Count(source_.substr(item.begin, item.end - item.begin))) return false;
         return true;
     }
 
@@ -458,6 +472,13 @@ std::pair<std::size_t, std::size_t> FileAndWindow(std::string_view s, std::size_
 std::string_view LinkTag(bool user) { return user ? "ULINK" : "LINK"; }
 std::string_view LinkClose(bool user) { return user ? "/ULINK" : "/LINK"; }
 
+// Gives a finding to the context's log, for the passes that take a report
+// function (the one walk keeps its findings instead).
+struct ReportTo {
+    const TPassContext& ctx;
+    void operator()(int code, std::string_view s) const { ctx.Report(code, s); }
+};
+
 // What a LINK (or ULINK) tag names, as ReadLinkTag read it.
 struct LinkTarget {
     const TTopicNode* record = nullptr;  // the module it names, when there is one
@@ -548,7 +569,7 @@ std::string_view LinkPrefix(bool topicLink) {
 void ConvertLinkTags(SnapshotPass& pass, const TPassContext& ctx, TUnresolvedAnchorTable& unresolved, bool user) {
     const std::string_view topicPrefix = user ? "<ULINK TOPIC=\"" : "<LINK TOPIC=\"";
     const std::string_view popupPrefix = user ? "<ULINK POPUP=\"" : "<LINK POPUP=\"";
-    const auto report = [&ctx](int code, std::string_view s) { ctx.Report(code, s); };
+    const ReportTo report{ctx};
     // A large topic holds thousands of links: their texts are made in the
     // same few buffers.
     std::string buffer, replacement;
@@ -809,7 +830,7 @@ namespace {
 // says whether it changed the text (the groups then no longer fit).
 
 bool ImagesIn(std::string& text, const TTagGroups* groups, const TPassContext& ctx) {
-    const auto report = [&ctx](int code, std::string_view s) { ctx.Report(code, s); };
+    const ReportTo report{ctx};
     if (!ctx.LiteralReplace) {
         const std::vector<TTagSpan> hits = ScanIn(text, groups, "IMAGE");
         if (hits.empty()) return false;
@@ -1038,38 +1059,26 @@ namespace {
 // it; the "<" is the piece's only one and the piece holds no RTF codes.
 enum class Head { None, Link, LinkClose, Image, Other };
 
+// The names the passes look for, by what they make of a piece.
+constexpr struct {
+    std::string_view name;
+    Head head;
+} kHeads[] = {{"LINK", Head::Link},      {"/LINK", Head::LinkClose}, {"IMAGE", Head::Image},
+              {"ANCHOR", Head::Other},   {"BTN", Head::Other},       {"MACRO", Head::Other},
+              {"NOSCROLL", Head::Other}, {"SOUND", Head::Other},     {"ULINK", Head::Other},
+              {"UMACRO", Head::Other},   {"VIDEO", Head::Other}};
+
 Head HeadOf(std::string_view piece) {
     if (piece.size() < 2) return Head::None;
     const std::string_view rest = piece.substr(1);
-    const auto is = [&](std::string_view name) { return StartsWithNoCase(rest, name); };
-    switch (AsciiUpper(rest[0])) {
-        case 'L':
-            return is("LINK") ? Head::Link : Head::None;
-        case '/':
-            // Only the links' closing tags close anything here: the others
-            // are looked for after their opening tags alone.
-            return is("/LINK") ? Head::LinkClose : Head::None;
-        case 'I':
-            return is("IMAGE") ? Head::Image : Head::None;
-        case 'R':  // the table rows are put together wherever "<" is followed by an "R"
-            return Head::Other;
-        case 'A':
-            return is("ANCHOR") ? Head::Other : Head::None;
-        case 'B':
-            return is("BTN") ? Head::Other : Head::None;
-        case 'M':
-            return is("MACRO") ? Head::Other : Head::None;
-        case 'N':
-            return is("NOSCROLL") ? Head::Other : Head::None;
-        case 'S':
-            return is("SOUND") ? Head::Other : Head::None;
-        case 'U':
-            return is("ULINK") || is("UMACRO") ? Head::Other : Head::None;
-        case 'V':
-            return is("VIDEO") ? Head::Other : Head::None;
-        default:
-            return Head::None;
-    }
+    const char first = AsciiUpper(rest[0]);
+    // The table rows are put together wherever "<" is followed by an "R".
+    if (first == 'R') return Head::Other;
+    // Only the links' closing tags close anything here: the others are
+    // looked for after their opening tags alone, and name nothing alone.
+    for (const auto& h : kHeads)
+        if (h.name[0] == first && StartsWithNoCase(rest, h.name)) return h.head;
+    return Head::None;
 }
 
 // A finding made ahead, kept until the walk is known to give the passes'
@@ -1362,29 +1371,18 @@ bool SweepCommonTopic(std::string_view text, const TPassContext& ctx, TopicParts
         for (TopicWalk& walk : walks) walk.Detach();
     }
 
-    // A covered span whose string stands elsewhere too would be replaced
-    // there first by the passes' tag-by-tag road. Only the covered strings
-    // are counted; a length none of them has spares the look-up.
-    std::unordered_map<std::string_view, int> covered;
-    std::vector<bool> lengths;
+    // As the LINK pass's sweep: a covered string standing twice goes to the
+    // passes.
+    CoveredStrings covered;
     const auto span = [&text](const std::pair<std::size_t, std::size_t>& s) {
         return text.substr(s.first, s.second - s.first);
     };
     for (const TopicWalk& walk : walks)
-        for (const std::size_t c : walk.Covered) {
-            const std::string_view string = span(walk.Spans[c]);
-            covered.emplace(string, 0);
-            if (lengths.size() <= string.size()) lengths.resize(string.size() + 1);
-            lengths[string.size()] = true;
-        }
-    if (!covered.empty())
+        for (const std::size_t c : walk.Covered) covered.Add(span(walk.Spans[c]));
+    if (!covered.Empty())
         for (const TopicWalk& walk : walks)
-            for (const auto& s : walk.Spans) {
-                const std::string_view string = span(s);
-                if (string.size() >= lengths.size() || !lengths[string.size()]) continue;
-                const auto it = covered.find(string);
-                if (it != covered.end() && ++it->second > 1) return false;
-            }
+            for (const auto& s : walk.Spans)
+                if (!covered.Count(span(s))) return false;
 
     parts.text = std::move(walks[0].Out);
     for (std::size_t i = 1; i < walks.size(); ++i) parts.more.push_back(std::move(walks[i].Out));

@@ -373,12 +373,6 @@ void WriteFileAtomic(std::string_view path, const std::function<void(const ByteS
     if (dir.fd >= 0) (void)::fsync(dir.fd);
 }
 
-int WriteNewFile(std::string_view path, std::string_view data) { return WriteNewFile(path, {data}); }
-
-int WriteNewFile(std::string_view path, std::initializer_list<std::string_view> parts) {
-    return WriteNewFile(path, std::span<const std::string_view>(parts.begin(), parts.size()));
-}
-
 int WriteNewFile(std::string_view path, std::span<const std::string_view> parts) {
     const fs::path native = ToFsPath(path);
     constexpr int kCreate = O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC;
@@ -560,12 +554,6 @@ std::string ReadWholeFileNoFollow(std::string_view path, std::size_t maxBytes) {
     return ReadRegularFile(path, false, maxBytes, OverLimit::Cut);
 }
 
-int WriteNewFile(std::string_view path, std::string_view data) { return WriteNewFile(path, {data}); }
-
-int WriteNewFile(std::string_view path, std::initializer_list<std::string_view> parts) {
-    return WriteNewFile(path, std::span<const std::string_view>(parts.begin(), parts.size()));
-}
-
 int WriteNewFile(std::string_view path, std::span<const std::string_view> parts) {
     const fs::path native = ToFsPath(path);
     // DeleteFileW removes a link itself, never what it points to; a folder
@@ -708,6 +696,13 @@ void WriteFileAtomic(std::string_view path, const std::function<void(const ByteS
     (void)Injected(SaveStep::FlushFolder);
 }
 #endif
+
+// The same on every system: one part, or parts given in place.
+int WriteNewFile(std::string_view path, std::string_view data) { return WriteNewFile(path, {data}); }
+
+int WriteNewFile(std::string_view path, std::initializer_list<std::string_view> parts) {
+    return WriteNewFile(path, std::span<const std::string_view>(parts.begin(), parts.size()));
+}
 
 void WriteFileAtomic(std::string_view path, std::string_view data, LinkAtTarget link) {
     WriteFileAtomic(
