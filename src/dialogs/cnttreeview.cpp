@@ -351,6 +351,14 @@ void TCntTreeView::updateGeometries() {
     bar->setSingleStep(kCntRowHeight);
     bar->setPageStep(std::max(1, height));
     bar->setRange(0, std::max(0, Rows() * kCntRowHeight - height));
+    // The scroll area shows or hides the bar for a new range on its next
+    // pass of the events, after a repaint already asked for, and so the
+    // window painted twice; laid out now, the one repaint shows it.
+    if (verticalScrollBarPolicy() == Qt::ScrollBarAsNeeded && isVisible() &&
+        (bar->maximum() > 0) != bar->isVisibleTo(this)) {
+        QEvent layout(QEvent::LayoutRequest);
+        QCoreApplication::sendEvent(this, &layout);
+    }
     QAbstractItemView::updateGeometries();
 }
 

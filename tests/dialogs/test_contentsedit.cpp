@@ -4,6 +4,7 @@
 // inserted topics, creation and the proposed name, and a picture.
 #include <filesystem>
 #include <functional>
+#include <map>
 
 #include <QDir>
 #include <QDragEnterEvent>
@@ -298,6 +299,46 @@ TEST_F(ContentsEditTest, KeysAndScrollingInALongList) {
     EXPECT_EQ(e->SelectedRow(), shown);
     EXPECT_EQ(e->lstTree->model()->data(Index(*e, shown)).toString().toStdString(),
               "Topic " + std::to_string(shown));
+}
+
+// Opening a file longer than the window shows the scroll bar in the one
+// repaint of the open, and a short file after it hides the bar as well: the
+// bar and the rows are each painted once, never again when the scroll area
+// lays itself out on a later pass of the events.
+TEST_F(ContentsEditTest, AnOpenShowsOrHidesTheScrollBarInOneRepaint) {
+    struct PaintCounter : QObject {
+        std::map<QObject*, int> paints;
+        bool eventFilter(QObject* o, QEvent* ev) override {
+            if (ev->type() == QEvent::Paint) ++paints[o];
+            return false;
+        }
+    } counter;
+    std::string longText;
+    for (int i = 0; i < 300; ++i) longText += "1 Topic " + std::to_string(i) + "=t" + std::to_string(i) + "\r\n";
+    const std::string longFile = Scratch("long.cnt", longText);
+    const std::string shortFile = Scratch("short.cnt", "1 Only one=t1\r\n");
+    auto e = Editor();
+    QScrollBar* bar = e->lstTree->verticalScrollBar();
+    QWidget* rows = e->lstTree->viewport();
+    const struct {
+        const std::string* file;
+        bool barShown;
+    } opens[] = {{&longFile, true}, {&shortFile, false}, {&longFile, true}};
+    for (const auto& open : opens) {
+        SCOPED_TRACE(*open.file);
+        counter.paints.clear();
+        qApp->installEventFilter(&counter);
+        ui.ExpectOpenFile(FromCp1252(*open.file));
+        e->actOpen->trigger();
+        for (int i = 0; i < 10; ++i) QApplication::processEvents();
+        qApp->removeEventFilter(&counter);
+        EXPECT_EQ(bar->isVisibleTo(e->lstTree), open.barShown);
+        EXPECT_EQ(counter.paints[rows], 1);
+        if (open.barShown) EXPECT_EQ(counter.paints[bar], 1);
+        // The rows end where the bar begins.
+        EXPECT_EQ(rows->width() + (open.barShown ? bar->width() : 0),
+                  e->lstTree->width() - 2 * e->lstTree->frameWidth());
+    }
 }
 
 TEST_F(ContentsEditTest, MovesThatCannotBeMadeChangeNothing) {
