@@ -264,9 +264,15 @@ int main(int argc, char** argv) {
 
     for (const std::string& c : cases) {
         if (c == "small") {
+            // Its builds swing by a fifth from round to round on a shared
+            // machine, and the median of three rounds' growth with them (1.64x
+            // to 2.25x within an hour, the plain write's growing as much):
+            // three times the rounds.
+            const int smallRounds = 3 * rounds;
+            std::printf("(the small case: best of %d rounds)\n", smallRounds);
             RunScaled(
                 "small: 2,500 topics of 2 KB, 5 tags each (goal: within 3x the plain write)",
-                [](qm::TProject& p, int s, const std::string&) { SmallTopics(p, 2500 * s); }, root, rounds, 3);
+                [](qm::TProject& p, int s, const std::string&) { SmallTopics(p, 2500 * s); }, root, smallRounds, 3);
         } else if (c == "big") {
             const auto r = RunScaled(
                 "big: one topic of 1 MB with 5,000 links (goal: within 3x the plain write)",
