@@ -354,10 +354,13 @@ void TCntTreeView::updateGeometries() {
     // The scroll area shows or hides the bar for a new range on its next
     // pass of the events, after a repaint already asked for, and so the
     // window painted twice; laid out now, the one repaint shows it.
-    if (verticalScrollBarPolicy() == Qt::ScrollBarAsNeeded && isVisible() &&
+    if (!layingOut_ && verticalScrollBarPolicy() == Qt::ScrollBarAsNeeded && isVisible() &&
         (bar->maximum() > 0) != bar->isVisibleTo(this)) {
+        // The layout resizes the rows' area, which comes back here.
+        layingOut_ = true;
         QEvent layout(QEvent::LayoutRequest);
         QCoreApplication::sendEvent(this, &layout);
+        layingOut_ = false;
     }
     QAbstractItemView::updateGeometries();
 }

@@ -132,6 +132,7 @@ private:
     bool Takes(const QMimeData* data) const;
     void MarkRow(int row);
     int dragRow_ = -1;
+    bool layingOut_ = false;
 };
 
 // The project's topics, dragged as topics (copied, never moved out).

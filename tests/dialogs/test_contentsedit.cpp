@@ -304,7 +304,8 @@ TEST_F(ContentsEditTest, KeysAndScrollingInALongList) {
 // Opening a file longer than the window shows the scroll bar in the one
 // repaint of the open, and a short file after it hides the bar as well: the
 // bar and the rows are each painted once, never again when the scroll area
-// lays itself out on a later pass of the events.
+// lays itself out on a later pass of the events. Resizing still shows and
+// hides the bar as the rows need it.
 TEST_F(ContentsEditTest, AnOpenShowsOrHidesTheScrollBarInOneRepaint) {
     struct PaintCounter : QObject {
         std::map<QObject*, int> paints;
@@ -338,6 +339,17 @@ TEST_F(ContentsEditTest, AnOpenShowsOrHidesTheScrollBarInOneRepaint) {
         // The rows end where the bar begins.
         EXPECT_EQ(rows->width() + (open.barShown ? bar->width() : 0),
                   e->lstTree->width() - 2 * e->lstTree->frameWidth());
+    }
+    // Resizing shows the bar exactly while the rows are taller than their area,
+    // down to a sliver of a window.
+    std::string tenRows;
+    for (int i = 0; i < 10; ++i) tenRows += "1 Row " + std::to_string(i) + "=t\r\n";
+    ASSERT_TRUE(e->OpenFile(Scratch("ten.cnt", tenRows)));
+    for (const int height : {900, 60, 1, 600, 30, 900}) {
+        SCOPED_TRACE(height);
+        e->resize(e->width(), height);
+        for (int i = 0; i < 5; ++i) QApplication::processEvents();
+        EXPECT_EQ(bar->isVisibleTo(e->lstTree), 10 * kCntRowHeight > rows->height());
     }
 }
 
