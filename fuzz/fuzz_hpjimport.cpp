@@ -25,20 +25,28 @@ namespace fs = std::filesystem;
 
 namespace {
 
-const fs::path& Folder() {
-    static const fs::path dir = [] {
+// The scratch folder, removed when the run ends. Its own static object: a
+// removal registered with atexit while the folder's name was being made ran
+// after that name was destroyed, and left every run's folder behind.
+struct ScratchFolder {
+    fs::path path;
+    ScratchFolder() {
         // Memory-backed when the machine has it: the files change every run.
         std::error_code ec;
         const fs::path base = fs::is_directory("/dev/shm", ec) ? fs::path("/dev/shm") : fs::temp_directory_path();
         std::string t = (base / "qm-fuzz-hpj-XXXXXX").string();
         if (!::mkdtemp(t.data())) std::abort();
-        std::atexit([] {
-            std::error_code ec;
-            fs::remove_all(Folder(), ec);
-        });
-        return fs::path(t);
-    }();
-    return dir;
+        path = t;
+    }
+    ~ScratchFolder() {
+        std::error_code ec;
+        fs::remove_all(path, ec);
+    }
+};
+
+const fs::path& Folder() {
+    static const ScratchFolder folder;
+    return folder.path;
 }
 
 // Entries that would leave the scratch folder (an absolute path, "..") are
