@@ -28,6 +28,7 @@
 #include <cstdio>
 #include <exception>
 #include <filesystem>
+#include <functional>
 #include <random>
 #include <string>
 #include <utility>
@@ -150,7 +151,12 @@ public:
 };
 
 // The command in the real main window, opening each topic in the editor.
-void TimeMainWindow(const qm::TTopics& topics, const std::string& qdf, double anchor, std::size_t words) {
+// `lookup` times the anchor; it takes turns with the command's rounds, so that
+// the ratio compares the two in the same stretch of a shared machine (an
+// anchor's best from the earlier scans, taken minutes before, once made the
+// same command read 2.44x in one run and 2.99x in the next).
+void TimeMainWindow(const qm::TTopics& topics, const std::string& qdf, const std::function<double()>& lookup,
+                    std::size_t words) {
     const std::filesystem::path root =
         std::filesystem::temp_directory_path() / ("qm_bench_spellall_" + std::to_string(::getpid()));
     std::filesystem::create_directories(root / "Dictionaries");
@@ -178,9 +184,10 @@ void TimeMainWindow(const qm::TTopics& topics, const std::string& qdf, double an
             // Cold: the command on a project just opened, every topic's RTF
             // read for its plain text; warm: after a search or an earlier
             // check, which keep the plain texts. Each has the goal.
-            Best cold, warm;
-            for (int round = 0; round < 5; ++round) {
-                const bool isCold = round < 3;
+            Best cold, warm, anchorBest;
+            for (int round = 0; round < 7; ++round) {
+                const bool isCold = round < 4;
+                anchorBest.Add(lookup());
                 if (isCold) window.ModuleTexts().Clear();
                 ui.last.clear();
                 const auto t0 = Clock::now();
@@ -189,6 +196,7 @@ void TimeMainWindow(const qm::TTopics& topics, const std::string& qdf, double an
             }
             for (const auto& [what, best] : {std::pair{"whole command (main window), cold", &cold},
                                              std::pair{"whole command (main window), warm", &warm}}) {
+                const double anchor = anchorBest.seconds;
                 const double ratio = best->seconds / anchor;
                 std::printf(
                     "%-34s %9zu words in %8.3f s: %5.2f x the look-up's %.3f s (goal %.0f x)%s, %.3f ms a topic "
@@ -313,7 +321,8 @@ int main(int argc, char** argv) {
         }
         engine.SetUi(nullptr);
         if (qEnvironmentVariableIsEmpty("QM_BENCH_NO_WINDOW"))
-            TimeMainWindow(topics, (folder / "english.qdf").string(), anchor.seconds, examined.size());
+            TimeMainWindow(
+                topics, (folder / "english.qdf").string(), [&] { return TimeLookup(dict, examined); }, examined.size());
 #else
         std::printf("scan in the editor and the main window not built (no Qt)\n");
 #endif
