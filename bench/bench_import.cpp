@@ -1,10 +1,12 @@
 // Imports help RTF of 5,000 topics per 20 MB (Word-style footnotes, hotspots,
-// bitmaps, a table and a picture now and then) at 1, 2 and 4 times that size, and prints the best and the mean
-// time of the rounds, MB/s, the peak resident size against the input's size
-// (the input, held once as the import holds the file it read, included)
-// and the growth factor from each size to the next. With "--peer" (20 MB
-// only), it also times a headless office suite's conversion of the same file
-// to text, when one is installed, as the speed to compare with.
+// bitmaps, a table and a picture now and then) at 1, 2 and 4 times that
+// size, and prints the best and the mean time of the rounds, MB/s, the peak
+// resident size against the input's size (the input, held once as the import
+// holds the file it read, included) and the growth factor from each size to
+// the next (every size is imported in each round; the growth is the median
+// over the rounds of one round's ratio). With "--peer" (20 MB only), it also
+// times a headless office suite's conversion of the same file to text, when
+// one is installed, as the speed to compare with.
 //
 //   bench_import [rounds] [--peer]
 #include <algorithm>
@@ -69,38 +71,51 @@ int main(int argc, char** argv) {
         "may keep blocks an earlier round freed)\n");
     std::printf("  %-5s %7s %7s %9s %9s %8s %9s %8s %9s %8s %8s\n", "scale", "MB in", "topics", "best", "mean", "MB/s",
                 "peak 1st", "1st/in", "peak max", "max/in", "growth");
-    double previous = 0, best20 = 0;
-    for (const int scale : {1, 2, 4}) {
-        const auto make = [scale] { return MakeHelpFile(5000 * scale, (20u << 20) * static_cast<std::size_t>(scale)); };
-        double mb = 0;
-        qmbench::Timing t;
-        double peak = 0, first = 0;
+    // Every size in each round, so that all sizes share the machine's moods:
+    // measured one size after the other, a busy minute at one size and a
+    // quiet one at the next read as growth (2.30x in one run, 2.02x a
+    // doubling from the smallest to the largest). The growth is the median
+    // over the rounds of one round's ratio.
+    struct Size {
+        int scale = 0;
+        double mb = 0, peak = 0, first = 0;
         int count = 0;
-        for (int round = 0; round < rounds; ++round) {
+        qmbench::Timing t;
+    };
+    std::vector<Size> sizes;
+    for (const int scale : {1, 2, 4}) {
+        sizes.push_back({});
+        sizes.back().scale = scale;
+        if (peer) break;  // the peer's comparison needs the smallest alone
+    }
+    for (int round = 0; round < rounds; ++round) {
+        for (Size& z : sizes) {
             // Made anew for each round and handed over, as the import command
             // hands over the file it read: the peak holds the input once.
-            std::string rtf = make();
-            mb = double(rtf.size()) / 1e6;
+            std::string rtf = MakeHelpFile(5000 * z.scale, (20u << 20) * static_cast<std::size_t>(z.scale));
+            z.mb = double(rtf.size()) / 1e6;
             qmbench::ResetPeakRss();
-            qmbench::TimeInto(t, [&] {
+            qmbench::TimeInto(z.t, [&] {
                 qm::StringList pages;
                 qm::TFootnotesList footnotes;
-                count = 0;
-                qm::ParseRtfFile(std::move(rtf), pages, count, footnotes);
+                z.count = 0;
+                qm::ParseRtfFile(std::move(rtf), pages, z.count, footnotes);
                 std::vector<std::unique_ptr<qm::TTopicNode>> list;
-                qm::CreateImportedTopics(count, std::move(pages), footnotes, nullptr, list);
+                qm::CreateImportedTopics(z.count, std::move(pages), footnotes, nullptr, list);
             });
-            peak = std::max(peak, qmbench::PeakRssMb());
-            if (round == 0) first = peak;
+            z.peak = std::max(z.peak, qmbench::PeakRssMb());
+            if (round == 0) z.first = z.peak;
         }
-        std::printf("  %-5s %7.1f %7d %8.3fs %8.3fs %8.1f %9.1f %7.1fx %9.1f %7.1fx %8s\n",
-                    (std::to_string(scale) + "x").c_str(), mb, count, t.best, t.Mean(), mb / t.best, first, first / mb,
-                    peak, peak / mb, qmbench::Growth(previous, t.best).c_str());
-        std::fflush(stdout);
-        previous = t.best;
-        if (scale == 1) best20 = t.best;
-        if (peer && scale == 1) break;
     }
+    for (std::size_t i = 0; i < sizes.size(); ++i) {
+        const Size& z = sizes[i];
+        std::printf("  %-5s %7.1f %7d %8.3fs %8.3fs %8.1f %9.1f %7.1fx %9.1f %7.1fx %8s\n",
+                    (std::to_string(z.scale) + "x").c_str(), z.mb, z.count, z.t.best, z.t.Mean(), z.mb / z.t.best,
+                    z.first, z.first / z.mb, z.peak, z.peak / z.mb,
+                    qmbench::GrowthText(i > 0 ? qmbench::RoundGrowth(sizes[i - 1].t.samples, z.t.samples) : 0).c_str());
+    }
+    std::fflush(stdout);
+    const double best20 = sizes.front().t.best;
     if (peer) {
         const std::string rtf = MakeHelpFile(5000, 20u << 20);
         const double mb = double(rtf.size()) / 1e6;

@@ -21,9 +21,9 @@
 // go size by size, each beside its own anchor.
 // Goals: load at least 0.5 x the in-process read's speed; save at least 0.5 x
 // the flushed copy's. The growth factor from each size to the next shows a
-// path that grows faster than the file: over 2.2 x a doubling, or over 1.1 x
-// the read's own growth where that is more, as fresh pages cost more per byte
-// at some sizes than at others. A line that misses a goal says "over".
+// path that grows faster than the file: over 2.2 x a doubling and, in the
+// same rounds, over 1.1 x the read's own growth, as fresh pages cost more per
+// byte at some sizes than at others. A line that misses a goal says "over".
 //
 //   bench_projectfile [folder] [--rounds N]   (default 9 rounds)
 #include <algorithm>
@@ -131,9 +131,10 @@ int main(int argc, char** argv) {
     fs::create_directories(dir);
     int rc = 0;
     try {
-        std::printf("project file in %s; best of %d rounds of every size (mean beside it), the anchors taking turns "
-                    "with the load\n",
-                    dir.string().c_str(), rounds);
+        std::printf(
+            "project file in %s; best of %d rounds of every size (mean beside it), the anchors taking turns "
+            "with the load\n",
+            dir.string().c_str(), rounds);
         std::printf("%7s %7s | %8s %8s %8s %8s %8s %6s %7s %7s | %8s %8s %6s\n", "topics", "MB", "load", "mean",
                     "read()", "warm", "cp proc", "ratio", "growth", "read gr", "save", "cp+sync", "ratio");
         const std::vector<int> sizes = {5000, 10000, 20000, 40000};
@@ -206,24 +207,37 @@ int main(int argc, char** argv) {
             char readGrowth[16] = "-";
             // The load should grow as the read of the same bytes does: where
             // fresh pages cost more per byte at the larger size, the read
-            // shows it too, and the load's limit rises with it. Both growths
-            // are the median of each round's ratio.
-            double growthLimit = 2.2, loadGrowth = 0;
+            // shows it too. So a growth over 2.2x is flagged only when it is
+            // also over 1.1x the read's growth in the same rounds: the median
+            // of each round's load growth divided by that round's read
+            // growth, as the two take turns (compared as two medians, a run
+            // whose load read 2.47x beside the read's 2.23x was flagged by
+            // a hundredth, and the next two read 2.31x beside 2.51x and 2.33x).
+            double loadGrowth = 0;
+            bool growthOver = false;
             if (i > 0) {
-                const double read = qmbench::RoundGrowth(all[i - 1].read.samples, z.read.samples);
-                loadGrowth = qmbench::RoundGrowth(all[i - 1].load.samples, z.load.samples);
-                std::snprintf(readGrowth, sizeof readGrowth, "%.2fx", read);
-                growthLimit = std::max(growthLimit, 1.1 * read);
+                const Size& prev = all[i - 1];
+                const double read = qmbench::RoundGrowth(prev.read.samples, z.read.samples);
+                loadGrowth = qmbench::RoundGrowth(prev.load.samples, z.load.samples);
+                std::vector<double> expected;  // each round's smaller load grown as its read grew
+                for (std::size_t r = 0; r < std::min(prev.load.samples.size(), z.read.samples.size()); ++r)
+                    expected.push_back(
+                        prev.read.samples[r] > 0 ? prev.load.samples[r] * z.read.samples[r] / prev.read.samples[r] : 0);
+                const double beside = qmbench::RoundGrowth(expected, z.load.samples);
+                if (read > 0) std::snprintf(readGrowth, sizeof readGrowth, "%.2fx", read);
+                growthOver = loadGrowth > 2.2 && (beside <= 0 || beside > 1.1);
             }
+            char growthText[24] = "-";
+            if (i > 0) std::snprintf(growthText, sizeof growthText, "%.2fx%s", loadGrowth, growthOver ? " (over)" : "");
             std::printf("%7d %7.1f | %7.3fs %7.3fs %7.3fs %7.3fs %7.3fs %5.2fx %7s %7s | %7.3fs %7.3fs %5.2fx%s\n",
-                        z.topics, z.bytes / 1e6, z.load.best, z.load.Mean(), z.read.best, z.warm.best,
-                        z.cpProcess.best, loadRatio, qmbench::GrowthText(loadGrowth, growthLimit).c_str(), readGrowth,
-                        z.save.best, z.copySync.best, saveRatio,
+                        z.topics, z.bytes / 1e6, z.load.best, z.load.Mean(), z.read.best, z.warm.best, z.cpProcess.best,
+                        loadRatio, growthText, readGrowth, z.save.best, z.copySync.best, saveRatio,
                         loadRatio < 0.5 || saveRatio < 0.5 ? "  (over)" : "");
         }
         std::fflush(stdout);
         std::printf(
-            "ratio: the anchor's time (read(), cp+sync) over the load's (or the save's), i.e. the speed as a part of "
+            "ratio: the anchor's time (read(), cp+sync) divided by the load's (or the save's), i.e. the speed as a "
+            "part of "
             "the anchor's; goal 0.5 or more. warm: the read into a buffer already touched (the copy alone)\n");
     } catch (const std::exception& e) {
         std::fprintf(stderr, "bench_projectfile: %s\n", e.what());
