@@ -97,7 +97,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
 
     qm::TImportUi ui;
     qm::StringList notes;
-    std::unique_ptr<qm::TProject> project = qm::ImportHpjProject((Folder() / "p.hpj").string(), ui, nullptr, &notes);
+    std::unique_ptr<qm::TProject> project = qm::ImportHpjProject(qm::DiskPath(Folder() / "p.hpj"), ui, nullptr, &notes);
     if (!project) return 0;  // a failure shown to the user is a valid outcome
     std::unordered_set<std::string> names;
     std::unordered_set<std::int32_t> numbers;

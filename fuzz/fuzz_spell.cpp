@@ -99,9 +99,9 @@ qm::TQorSpellEngine& Engine() {
         const std::filesystem::path dir =
             std::filesystem::temp_directory_path() / ("qm_fuzz_spell_" + std::to_string(::getpid()));
         std::filesystem::create_directories(dir);
-        qm::WriteFileAtomic((dir / "english.qdf").string(),
+        qm::WriteFileAtomic(qm::DiskPath(dir / "english.qdf"),
                             qm::BuildDictionaryData({"a", "the", "test", "world", "words", "it's", "caf\xE9"}));
-        e->DictionaryFolder = dir.string();
+        e->DictionaryFolder = qm::DiskPath(dir);
         e->LoadMainDictionary("english");
         std::filesystem::remove_all(dir);
         return e;

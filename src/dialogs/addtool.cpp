@@ -9,6 +9,7 @@
 #include <QVBoxLayout>
 
 #include "platform/qtcp1252.h"
+#include "platform/qtpath.h"
 #include "platform/uiservices.h"
 #include "widgets/commandguard.h"
 #include "widgets/dialoghelpers.h"
@@ -52,7 +53,7 @@ TfrmAddTool::TfrmAddTool(UiServices& ui, QWidget* parent) : QmDialog(ui, QString
 }
 
 void TfrmAddTool::SetTool(const TTool& tool) {
-    txtPath->setText(FromCp1252(tool.Path));
+    txtPath->setText(PathToQt(tool.Path));
     txtDisplayName->setText(FromCp1252(tool.Name));
     Activate();
 }
@@ -76,11 +77,11 @@ void TfrmAddTool::BrowseToolClick() {
 
 bool TfrmAddTool::validate() {
     if (txtPath->text().isEmpty() || txtDisplayName->text().isEmpty()) return false;
-    return CheckCp1252(txtPath->text(), QStringLiteral("Path")) &&
-           CheckCp1252(txtDisplayName->text(), QStringLiteral("Display name"));
+    // The path is the disk's, whatever its characters; the name is model text.
+    return CheckCp1252(txtDisplayName->text(), QStringLiteral("Display name"));
 }
 
-void TfrmAddTool::store() { tool_ = {ToCp1252(txtPath->text()), ToCp1252(txtDisplayName->text())}; }
+void TfrmAddTool::store() { tool_ = {PathFromQt(txtPath->text()), ToCp1252(txtDisplayName->text())}; }
 
 void TfrmAddTool::updateEnabling() {
     // As typed: a name of blanks is a name.

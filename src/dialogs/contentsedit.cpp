@@ -20,6 +20,7 @@
 #include "dialogs/newtopic.h"
 #include "model/project.h"
 #include "platform/qtcp1252.h"
+#include "platform/qtpath.h"
 #include "platform/uiservices.h"
 #include "util/cp1252.h"
 #include "util/errors.h"
@@ -58,8 +59,10 @@ TfrmContentsEdit::TfrmContentsEdit(TDialogFactory& factory, const TProject& proj
     SetCaption();
     // Without a project file the name would count from the current folder,
     // and an empty contents-file name would name the folder itself.
-    const std::string path = IncludeBackslash(ProjectFolder()) + project_.GetCntFile();
-    if (openProjectContents && !project_.FileName.empty() && FileExists(path) && OpenFile(path)) return;
+    const DiskPath path = ProjectFolder() / DiskPath(project_.GetCntFile());
+    if (openProjectContents && !project_.FileName.empty() && !project_.GetCntFile().empty() && FileExists(path) &&
+        OpenFile(path))
+        return;
     file_.BaseFile = ExtractFileName(project_.GetHlpFile());
     file_.Title = project_.GetTitle();
     ShowTree(-1);
@@ -69,7 +72,7 @@ TfrmContentsEdit::~TfrmContentsEdit() = default;
 
 UiServices& TfrmContentsEdit::Ui() const { return factory_.Ui(); }
 
-std::string TfrmContentsEdit::ProjectFolder() const { return ExtractFilePath(project_.FileName); }
+DiskPath TfrmContentsEdit::ProjectFolder() const { return project_.FileName.Folder(); }
 
 // --- construction ------------------------------------------------------------
 
@@ -271,8 +274,8 @@ void TfrmContentsEdit::CreateWidgets() {
 // --- state -------------------------------------------------------------------
 
 void TfrmContentsEdit::SetCaption() {
-    const std::string name = file_.FileName.empty() ? std::string("[untitled]") : ExtractFileName(file_.FileName);
-    setWindowTitle(QString::fromLatin1(kCaption) + FromCp1252(name));
+    setWindowTitle(QString::fromLatin1(kCaption) +
+                   (file_.FileName.empty() ? QStringLiteral("[untitled]") : PathToQt(file_.FileName.FileName())));
 }
 
 void TfrmContentsEdit::ClearFile() {
@@ -310,11 +313,11 @@ void TfrmContentsEdit::UpdateActions() {
 
 // --- files -------------------------------------------------------------------
 
-bool TfrmContentsEdit::OpenFile(const std::string& name) {
+bool TfrmContentsEdit::OpenFile(const DiskPath& name) {
     file_.Clear();
     if (!file_.LoadFromFile(name)) {
         // Untitled, so that the empty tree is never saved over the file unasked.
-        const QString why = FromCp1252(file_.LastError());
+        const QString why = FromMessage(file_.LastError());
         ClearFile();
         ShowTree(-1);
         Ui().ErrorBox(why);
@@ -325,9 +328,9 @@ bool TfrmContentsEdit::OpenFile(const std::string& name) {
     return true;
 }
 
-bool TfrmContentsEdit::SaveFile(const std::string& name) {
+bool TfrmContentsEdit::SaveFile(const DiskPath& name) {
     if (!file_.SaveToFile(name)) {
-        Ui().ErrorBox(FromCp1252(file_.LastError()));
+        Ui().ErrorBox(FromMessage(file_.LastError()));
         return false;
     }
     file_.Modified = false;
@@ -335,32 +338,29 @@ bool TfrmContentsEdit::SaveFile(const std::string& name) {
     return true;
 }
 
-std::string TfrmContentsEdit::ProposedFileName() const {
+DiskPath TfrmContentsEdit::ProposedFileName() const {
     const std::string cnt = ExtractFileName(project_.GetCntFile());
     if (!cnt.empty()) return cnt;
     // ".cnt" alone would be a hidden file.
-    const std::string base = ExtractFileName(RemoveExtension(project_.FileName));
-    return (base.empty() ? std::string("untitled") : base) + ".cnt";
+    const DiskPath base = project_.FileName.Stem();
+    return base.empty() ? DiskPath("untitled.cnt") : base + ".cnt";
 }
 
-std::optional<std::string> TfrmContentsEdit::ExecuteSaveDialog() {
+std::optional<DiskPath> TfrmContentsEdit::ExecuteSaveDialog() {
     FileDialogRequest request;
     request.caption = QStringLiteral("Save As");
     request.filter = QString::fromLatin1(kFilter);
-    request.folder = FromCp1252(ProjectFolder());
-    request.fileName = FromCp1252(ProposedFileName());
+    request.folder = PathToQt(ProjectFolder());
+    request.fileName = PathToQt(ProposedFileName());
     request.defaultSuffix = QStringLiteral("cnt");
-    request.confirmOverwrite = true;
-    const auto chosen = Ui().SaveFileName(request);
-    if (!chosen) return std::nullopt;
-    return ToCp1252(*chosen);
+    return Ui().AskSaveFile(request);
 }
 
 bool TfrmContentsEdit::QuerySave() {
     if (!file_.Modified) return true;
     switch (Ui().Confirm(QString::fromLatin1(kMsgCntSaveChanges), MsgButtons::YesNoCancel)) {
         case MsgResult::Yes: {
-            std::string name = file_.FileName;
+            DiskPath name = file_.FileName;
             if (name.empty()) {
                 const auto chosen = ExecuteSaveDialog();
                 if (!chosen) return false;
@@ -402,9 +402,9 @@ void TfrmContentsEdit::actOpenExecute() {
     FileDialogRequest request;
     request.caption = QStringLiteral("Open");
     request.filter = QString::fromLatin1(kFilter);
-    request.folder = FromCp1252(ProjectFolder());
+    request.folder = PathToQt(ProjectFolder());
     request.defaultSuffix = QStringLiteral("cnt");
-    if (const auto chosen = Ui().OpenFileName(request)) OpenFile(ToCp1252(*chosen));
+    if (const auto chosen = Ui().AskOpenFile(request)) OpenFile(*chosen);
 }
 
 void TfrmContentsEdit::actSaveExecute() {

@@ -57,12 +57,12 @@ public:
 
     // Loads a contents file. When it cannot be read, an error box shows why
     // and the window is untitled and empty; false then.
-    bool OpenFile(const std::string& name);
+    bool OpenFile(const DiskPath& name);
     // Writes the file under `name`; on failure an error box shows why and
     // the modified flag and the caption stay. True when it was written.
-    bool SaveFile(const std::string& name);
+    bool SaveFile(const DiskPath& name);
     // The Save As dialog; the chosen name, or nullopt when cancelled.
-    std::optional<std::string> ExecuteSaveDialog();
+    std::optional<DiskPath> ExecuteSaveDialog();
     // True when the current file may be abandoned: it has no changes, or the
     // author saved them or chose not to.
     bool QuerySave();
@@ -72,7 +72,7 @@ public:
 
     // The name the Save As dialog proposes: the project's contents file,
     // else its project file's name with ".cnt", else "untitled.cnt".
-    std::string ProposedFileName() const;
+    DiskPath ProposedFileName() const;
     TCntFile& ContentsFile() { return file_; }
     const TCntFile& ContentsFile() const { return file_; }
     // The selected row of lstTree (-1: none), and selecting one.
@@ -168,7 +168,7 @@ private:
     void AddEntry(TCntNodeKind kind);
     void Move(bool (TCntTree::*op)(int), bool sideways);
     // The folder of the project file (empty: none).
-    std::string ProjectFolder() const;
+    DiskPath ProjectFolder() const;
 
     TDialogFactory& factory_;
     const TProject& project_;

@@ -32,14 +32,15 @@
 #include "dialogs/windowseditor.h"
 #include "model/project.h"
 #include "platform/qtcp1252.h"
+#include "platform/qtpath.h"
 #include "platform/uiservices.h"
 #include "widgets/qmdialog.h"
 
 namespace qm {
 
-TDialogFactory::TDialogFactory(UiServices& ui, std::string programFolder)
+TDialogFactory::TDialogFactory(UiServices& ui, DiskPath programFolder)
     : ui_(ui), programFolder_(std::move(programFolder)) {
-    if (programFolder_.empty()) programFolder_ = ToCp1252(QCoreApplication::applicationDirPath());
+    if (programFolder_.empty()) programFolder_ = PathFromQt(QCoreApplication::applicationDirPath());
 }
 
 QWidget* TDialogFactory::Parent() const { return ui_.ParentWidget(); }

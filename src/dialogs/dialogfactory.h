@@ -34,7 +34,7 @@ class TDialogFactory {
 public:
     // `programFolder` holds the program's own files (Macros.hlp); empty: the
     // folder of the running program.
-    explicit TDialogFactory(UiServices& ui, std::string programFolder = {});
+    explicit TDialogFactory(UiServices& ui, DiskPath programFolder = {});
     TDialogFactory(const TDialogFactory&) = delete;
     TDialogFactory& operator=(const TDialogFactory&) = delete;
 
@@ -47,7 +47,7 @@ public:
     bool Run(QmDialog& dialog);
 
     // The folder of the program's own files (never empty once made).
-    const std::string& ProgramFolder() const { return programFolder_; }
+    const DiskPath& ProgramFolder() const { return programFolder_; }
 
     // The import dialog: which file to import and how; nullopt when cancelled.
     std::optional<TImportRequest> ChooseImportFile();
@@ -128,7 +128,7 @@ public:
 
 private:
     UiServices& ui_;
-    std::string programFolder_;
+    DiskPath programFolder_;
 };
 
 }  // namespace qm

@@ -86,6 +86,8 @@ std::string TfrmHotspotTag::HotspotText() const {
 
 bool TfrmHotspotTag::UserDefinedLook() const { return optTxtHotSpot->isChecked() && chkUserDefined->isChecked(); }
 
+const QLineEdit* TfrmHotspotTag::imageEdit() const { return optImgHotSpot->isChecked() ? txtBmp : nullptr; }
+
 std::string TfrmHotspotTag::ImageFile() const {
     return optImgHotSpot->isChecked() ? ToCp1252(txtBmp->text()) : std::string();
 }

@@ -30,6 +30,8 @@ protected:
     TfrmHotspotTag(UiServices& ui, const QString& formName, const QString& caption, int helpContext,
                    const TProject& project, QWidget* parent);
 
+    const QLineEdit* imageEdit() const override;
+
     // Adds the hotspot rows to grid_ from `row` on; returns the next free row.
     int AddHotspotRows(int row);
     // The text hotspot with `hotspot`, or the image hotspot when `hotspot` is

@@ -1,7 +1,7 @@
 #include "dialogs/importcommand.h"
 
 #include "dialogs/importdialog.h"
-#include "platform/qtcp1252.h"
+#include "platform/qtpath.h"
 #include "platform/uiservices.h"
 
 namespace qm {
@@ -12,7 +12,8 @@ std::optional<TImportRequest> ChooseImportFile(UiServices& ui) {
     QObject::connect(&dlg, &TImportDlg::HelpRequested, &dlg, [&ui] { ui.ShowHelp(kImportHelpContext); });
     ui.RunDialog(dlg);
     if (!dlg.Accepted()) return std::nullopt;
-    return TImportRequest{ToCp1252(dlg.FileName()), static_cast<TImportFilter>(dlg.FilterIndex()), dlg.UseFootnotes()};
+    return TImportRequest{PathFromQt(dlg.FileName()), static_cast<TImportFilter>(dlg.FilterIndex()),
+                          dlg.UseFootnotes()};
 }
 
 }  // namespace qm

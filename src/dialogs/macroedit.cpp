@@ -32,14 +32,6 @@ int ParamCountOf(const TMacroInfo& m) {
     return m.ParamCount < 0 ? 0 : (m.ParamCount > kMaxMacroParams ? kMaxMacroParams : m.ParamCount);
 }
 
-// "folder" + separator + "name", with the folder's own separator.
-std::string InFolder(const std::string& folder, std::string_view name) {
-    if (folder.empty()) return std::string(name);
-    if (folder.back() == '/' || folder.back() == '\\') return folder + std::string(name);
-    const char sep = folder.find('\\') != std::string::npos && folder.find('/') == std::string::npos ? '\\' : '/';
-    return folder + sep + std::string(name);
-}
-
 }  // namespace
 
 TfrmMacroEdit::TfrmMacroEdit(TDialogFactory& factory, const TMacros& macros, QWidget* parent)
@@ -278,7 +270,7 @@ void TfrmMacroEdit::RemoveClick() {
 void TfrmMacroEdit::MacroHelpClick() {
     const TMacroInfo* m = SelectedMacro();
     if (!m) return;
-    Ui().Viewer().ShowContext(InFolder(factory_.ProgramFolder(), kMacrosHelpFile), m->HelpContext);
+    Ui().Viewer().ShowContext(factory_.ProgramFolder() / kMacrosHelpFile, m->HelpContext);
 }
 
 void TfrmMacroEdit::BrowseMacroClick() {

@@ -22,6 +22,7 @@
 #include <filesystem>
 
 #include "platform/qtcp1252.h"
+#include "platform/qtpath.h"
 #include "platform/uiservices.h"
 #include "spell/userdictionary.h"
 #include "util/errors.h"
@@ -121,7 +122,7 @@ void TPreview::paintEvent(QPaintEvent*) {
 
 // --- the word-list editor ------------------------------------------------------------
 
-TfrmDicEdit::TfrmDicEdit(UiServices& ui, const std::string& name, std::string file, QWidget* parent)
+TfrmDicEdit::TfrmDicEdit(UiServices& ui, const std::string& name, DiskPath file, QWidget* parent)
     : QmDialog(ui, QStringLiteral("frmDicEdit"), parent), file_(std::move(file)) {
     setWindowTitle(QStringLiteral("Personal Dictionary - %1").arg(FromCp1252(name)));
     txtWords = Named(new QPlainTextEdit(this), QStringLiteral("txtWords"));
@@ -433,7 +434,7 @@ void TfrmOptions::BuildSpelling() {
 
 void TfrmOptions::Load() {
     const TOptions& o = *run_.Options;
-    txtCompilerPath->setText(FromCp1252(o.CompilerPath));
+    txtCompilerPath->setText(PathToQt(o.CompilerPath));
     lblCompilerState->setText(CompilerState());
     optacDoNothing->setChecked(o.AcDoNothing);
     optacViewCnt->setChecked(o.AcViewCnt);
@@ -520,7 +521,7 @@ int TfrmOptions::helpContext() const {
 }
 
 QString TfrmOptions::CompilerState() const {
-    const std::string file = CompilerFile(ToCp1252(txtCompilerPath->text()));
+    const DiskPath file = CompilerFile(PathFromQt(txtCompilerPath->text()));
     switch (Ui().Compiler().Availability(file)) {
         case CompilerAvailability::Missing: return QStringLiteral("hcrtf.exe was not found in this folder.");
         case CompilerAvailability::Native: return QStringLiteral("hcrtf.exe found; it runs directly.");
@@ -603,8 +604,8 @@ std::string TfrmOptions::CheckedDictionaryName(const QString& text) {
     return name;
 }
 
-std::string TfrmOptions::DictionaryFile(const std::string& name) const {
-    return IncludeBackslash(run_.PersonalFolder) + name + ".dic";
+DiskPath TfrmOptions::DictionaryFile(const std::string& name) const {
+    return run_.PersonalFolder / DiskPath(name + ".dic");
 }
 
 void TfrmOptions::EditDictionary(const std::string& name) {
@@ -619,7 +620,7 @@ void TfrmOptions::DicNewClick() {
     if (!answer) return;
     const std::string name = CheckedDictionaryName(*answer);
     if (name.empty()) return;
-    const std::string file = DictionaryFile(name);
+    const DiskPath file = DictionaryFile(name);
     if (FileExists(file)) {
         Ui().Information(
             FromCp1252("A user dictionary named " + name + " already exists. Please, choose another name."));
@@ -647,8 +648,8 @@ void TfrmOptions::DicRemoveClick() {
             "Are you sure that you want to permanently delete the selected user dictionary?")) != MsgResult::Yes)
         return;
     std::error_code error;
-    std::filesystem::remove(ToFsPath(DictionaryFile(name)), error);
-    if (error) throw Error("Cannot delete " + DictionaryFile(name) + " - " + error.message());
+    std::filesystem::remove(DictionaryFile(name).Native(), error);
+    if (error) throw Error("Cannot delete " + DictionaryFile(name).MessageText() + " - " + error.message());
     const int row = cboPersonalDics->findText(FromCp1252(name), Qt::MatchExactly | Qt::MatchCaseSensitive);
     if (row >= 0) cboPersonalDics->removeItem(row);
     cboPersonalDics->setEditText(QString());
@@ -665,13 +666,13 @@ bool TfrmOptions::validate() {
         Refuse(QString::fromLatin1(kMsgInvalidFontSize));
         return false;
     }
-    return CheckCp1252(txtCompilerPath->text(), QStringLiteral("Compiler location")) &&
-           CheckCp1252(cboFontFace->currentText(), QStringLiteral("Font name"));
+    // The compiler's folder is a path on the disk, whatever its characters.
+    return CheckCp1252(cboFontFace->currentText(), QStringLiteral("Font name"));
 }
 
 void TfrmOptions::store() {
     TOptions o = *run_.Options;
-    o.CompilerPath = ToCp1252(txtCompilerPath->text());
+    o.CompilerPath = PathFromQt(txtCompilerPath->text());
     o.AcDoNothing = optacDoNothing->isChecked();
     o.AcViewCnt = optacViewCnt->isChecked();
     o.AcViewCurrent = optacViewCurTopic->isChecked();

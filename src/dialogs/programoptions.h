@@ -52,7 +52,7 @@ struct TOptionsRun {
     QStringList FontSizes;
     StringList MainDictionaries;      // names without ".qdf"
     StringList PersonalDictionaries;  // names without ".dic"
-    std::string PersonalFolder;       // where the ".dic" files live
+    DiskPath PersonalFolder;          // where the ".dic" files live
     // The icon of a tool's program; empty: none.
     std::function<QIcon(const TTool&)> ToolIcon;
     // The tool properties dialog, preset with a tool (empty for a new one);
@@ -91,14 +91,14 @@ class TfrmDicEdit : public QmDialog {
     Q_OBJECT
 public:
     // Loads `file` when it exists.
-    TfrmDicEdit(UiServices& ui, const std::string& name, std::string file, QWidget* parent = nullptr);
+    TfrmDicEdit(UiServices& ui, const std::string& name, DiskPath file, QWidget* parent = nullptr);
     QPlainTextEdit* txtWords = nullptr;
 
 protected:
     void store() override;
 
 private:
-    std::string file_;
+    DiskPath file_;
 };
 
 class TfrmOptions : public QmDialog {
@@ -202,7 +202,7 @@ private:
     // The trimmed name of the personal dictionary box; empty after showing
     // the refusal when it is no name.
     std::string CheckedDictionaryName(const QString& text);
-    std::string DictionaryFile(const std::string& name) const;
+    DiskPath DictionaryFile(const std::string& name) const;
     void EditDictionary(const std::string& name);
 
     TOptionsRun& run_;

@@ -11,6 +11,7 @@
 #include "dialogs/dialogfactory.h"
 #include "model/project.h"
 #include "platform/qtcp1252.h"
+#include "platform/qtpath.h"
 #include "platform/uiservices.h"
 #include "util/qorstring.h"
 #include "widgets/dialoghelpers.h"
@@ -33,6 +34,10 @@ TTagForm::TTagForm(UiServices& ui, const QString& formName, const QString& capti
 bool TTagForm::validate() {
     // OK is off while the rule fails, so only a check beyond it refuses.
     if (!okRule()) return false;
+    // The image's name goes into the topic and its folder into the help
+    // project, both Windows-1252: a name it cannot write is refused.
+    if (const QLineEdit* image = imageEdit(); image && !CheckCp1252(image->text(), QStringLiteral("Image")))
+        return false;
     return extraChecks();
 }
 
@@ -86,12 +91,13 @@ void TTagForm::BrowseFile(QLineEdit* edit, const QString& title, const QString& 
 }
 
 void TTagForm::BrowseImage(QLineEdit* edit, const QString& title, const TProject& project) {
-    const std::string folder = project.BmRoot.empty() ? ExtractFilePath(project.FileName) : project.BmRoot.front();
+    const QString folder =
+        project.BmRoot.empty() ? PathToQt(project.FileName.Folder()) : PathToQt(DiskPath(project.BmRoot.front()));
     BrowseFile(edit, title,
                QStringLiteral("All image files|*.bmp;*.shg;*.wmf;*.emf|Bitmap images (*.bmp)|*.bmp|"
                               "Segmented hypergraphic images (*.shg)|*.shg|Metafile images (*.wmf)|*.wmf|"
                               "Enhanced metafile images (*.emf)|*.emf"),
-               QStringLiteral("bmp"), FromCp1252(folder));
+               QStringLiteral("bmp"), folder);
 }
 
 void BrowseMacroInto(TDialogFactory& factory, const TMacros& macros, QLineEdit* edit, QWidget* owner) {

@@ -44,6 +44,8 @@ protected:
     virtual bool okRule() const = 0;
     // The checks beyond the OK rule (each refusing with its message).
     virtual bool extraChecks() { return true; }
+    // The edit that names the tag's image, when the tag has one.
+    virtual const QLineEdit* imageEdit() const { return nullptr; }
 
     bool validate() override;
     void updateEnabling() override;

@@ -452,12 +452,12 @@ std::string TRichEditStrings::SaveToStream() const {
     return plainText_ ? WritePlainText(doc) : WriteRtf(doc);
 }
 
-void TRichEditStrings::LoadFromFile(std::string_view fileName) {
+void TRichEditStrings::LoadFromFile(const DiskPath& fileName) {
     LoadFromStream(ReadWholeFile(fileName, kMaxRtfBytes));
     owner_.DoSetMaxLength(2147483632);
 }
 
-void TRichEditStrings::SaveToFile(std::string_view fileName) const { WriteFileAtomic(fileName, SaveToStream()); }
+void TRichEditStrings::SaveToFile(const DiskPath& fileName) const { WriteFileAtomic(fileName, SaveToStream()); }
 
 // ---------------------------------------------------------------- control
 

@@ -25,6 +25,7 @@
 
 #include "richtext/richdoc.h"
 #include "richtext/textsearch.h"
+#include "util/diskpath.h"
 #include "util/qorstring.h"
 
 class QPainter;
@@ -163,8 +164,8 @@ public:
     // read loads as plain text.
     void LoadFromStream(std::string_view data);
     std::string SaveToStream() const;
-    void LoadFromFile(std::string_view fileName);
-    void SaveToFile(std::string_view fileName) const;
+    void LoadFromFile(const DiskPath& fileName);
+    void SaveToFile(const DiskPath& fileName) const;
 
 private:
     TCustomRichText2& owner_;

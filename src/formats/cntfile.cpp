@@ -558,7 +558,7 @@ bool TCntFile::ParseText(const std::string& text) {
     return reader.Read();
 }
 
-bool TCntFile::ReadFrom(const std::string& name) {
+bool TCntFile::ReadFrom(const DiskPath& name) {
     // A piece at a time through one buffer: the whole file is never held, so
     // a large file's open touches no more fresh memory than its entries take.
     FileReader file(name, kMaxFileBytes);
@@ -573,7 +573,7 @@ bool TCntFile::ReadFrom(const std::string& name) {
         const std::size_t got = file.Read(buffer.data() + held, buffer.size() - held);
         total += got;
         // The file grew after it was opened.
-        if (total > kMaxFileBytes) throw CreateFileTooLargeError(name, kMaxFileBytes);
+        if (total > kMaxFileBytes) throw CreateFileTooLargeError(name.MessageText(), kMaxFileBytes);
         std::string_view view(buffer.data(), held + got);
         if (first && (view.size() >= 3 || got == 0)) {
             view = WithoutUtf8Mark(view);
@@ -601,14 +601,15 @@ bool TCntFile::ReadFrom(const std::string& name) {
     }
 }
 
-bool TCntFile::LoadFromFile(const std::string& name) {
+bool TCntFile::LoadFromFile(const DiskPath& name) {
     Tree.Clear();
     lastError_.clear();
     try {
         if (!ReadFrom(name)) {
             // Nothing was read, so nothing but the (empty) tree was touched.
             Tree.Clear();
-            lastError_ = "\"" + QuoteInput(name) + "\" holds nothing that can be read as a contents file.";
+            lastError_ =
+                "\"" + QuoteInput(name.MessageText()) + "\" holds nothing that can be read as a contents file.";
             return false;
         }
     } catch (const std::exception& e) {
@@ -1004,8 +1005,8 @@ std::string TCntFile::ToText() const {
     return out;
 }
 
-bool TCntFile::SaveToFile(const std::string& name) {
-    const std::string target = name.empty() ? FileName : name;
+bool TCntFile::SaveToFile(const DiskPath& name) {
+    const DiskPath target = name.empty() ? FileName : name;
     lastError_.clear();
     // The dialogs refuse what a line cannot hold; this is the last net, so a
     // file never reads back other than it was written. The text is checked as
@@ -1016,7 +1017,7 @@ bool TCntFile::SaveToFile(const std::string& name) {
     const auto refusal = [&]() -> bool {
         const std::string fault = CntFileFault(*this);
         if (fault.empty()) return false;
-        lastError_ = "Cannot save " + QuoteInput(target) + ". " + fault;
+        lastError_ = "Cannot save " + QuoteInput(target.MessageText()) + ". " + fault;
         return true;
     };
     try {
@@ -1029,7 +1030,7 @@ bool TCntFile::SaveToFile(const std::string& name) {
         return false;
     } catch (const EFileAccess& e) {
         // Reported in the access form, naming the file, with the failing code.
-        if (!refusal()) lastError_ = CreateFileAccessError(target, true, e.code()).what();
+        if (!refusal()) lastError_ = CreateFileAccessError(target.MessageText(), true, e.code()).what();
         return false;
     } catch (const std::exception& e) {
         if (!refusal()) lastError_ = e.what();

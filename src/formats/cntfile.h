@@ -8,6 +8,8 @@
 #include <string_view>
 #include <vector>
 
+#include "util/diskpath.h"
+
 namespace qm {
 
 enum class TCntNodeKind : std::uint8_t { Topic = 0, Book = 1, Include = 2, Macro = 3, Comment = 4 };
@@ -158,12 +160,12 @@ public:
     // be read, or holds non-blank lines of which none could be read (the tree
     // then stays empty); LastError() holds the text to show, naming the file.
     // On success the name becomes FileName.
-    bool LoadFromFile(const std::string& name);
+    bool LoadFromFile(const DiskPath& name);
     // Writes the file atomically; an empty name means FileName. False on
     // failure, with the text to show in LastError() and the model unchanged.
     // A field that its line could not hold (CntFileFault) is a failure too:
     // nothing is written then.
-    bool SaveToFile(const std::string& name);
+    bool SaveToFile(const DiskPath& name);
 
     // The contents text as it is saved, CR LF line ends.
     std::string ToText() const;
@@ -172,9 +174,10 @@ public:
     // file: UTF-16, say); whatever could be read is kept either way.
     bool ParseText(const std::string& text);
 
+    // Message text (a file's name as it is).
     const std::string& LastError() const { return lastError_; }
 
-    std::string FileName;
+    DiskPath FileName;
     std::string BaseFile;
     std::string Title;
     std::string BaseWindow;
@@ -185,7 +188,7 @@ public:
 private:
     // Reads the file into the tree (cleared first) and header fields; what
     // ParseText returns. Throws what reading the file throws.
-    bool ReadFrom(const std::string& name);
+    bool ReadFrom(const DiskPath& name);
 
     std::string lastError_;
 };

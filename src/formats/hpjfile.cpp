@@ -226,43 +226,43 @@ bool IsFullPath(std::string_view p) {
 
 // The same file under one name, whatever path reached it. Windows names
 // differ in case only as written, never on the disk.
-std::string FileKey(const std::string& path) {
+std::string FileKey(const DiskPath& path) {
     std::error_code ec;
-    const std::filesystem::path full = std::filesystem::weakly_canonical(ToFsPath(path), ec);
-    if (ec) return AsciiLowerStr(path);
+    const std::filesystem::path full = std::filesystem::weakly_canonical(path.Native(), ec);
+    const std::string key = ec ? AsciiLowerStr(path.Utf8()) : DiskPath(full).Utf8();
 #ifdef _WIN32
-    return AsciiLowerStr(FromFsPath(full));
+    return AsciiLowerStr(key);
 #else
-    return FromFsPath(full);
+    return key;
 #endif
 }
 
 // The full name of a file as the author should see it: from the root, links
 // and "." and ".." resolved.
-std::string FullName(const std::string& path) {
+DiskPath FullName(const DiskPath& path) {
     std::error_code ec;
     const std::filesystem::path full =
-        std::filesystem::weakly_canonical(std::filesystem::absolute(ToFsPath(path), ec), ec);
-    return ec ? path : FromFsPath(full);
+        std::filesystem::weakly_canonical(std::filesystem::absolute(path.Native(), ec), ec);
+    return ec ? path : DiskPath(full);
 }
 
 // Whether `path` lies in `folder` or below it, once both are resolved (a link
 // in the folder that points out of it leads outside).
-bool LiesInFolder(const std::string& path, const std::string& folder) {
+bool LiesInFolder(const DiskPath& path, const DiskPath& folder) {
     if (folder.empty()) return false;
     std::error_code ec;
     const std::filesystem::path file =
-        std::filesystem::weakly_canonical(std::filesystem::absolute(ToFsPath(path), ec), ec);
+        std::filesystem::weakly_canonical(std::filesystem::absolute(path.Native(), ec), ec);
     if (ec) return false;
     const std::filesystem::path dir =
-        std::filesystem::weakly_canonical(std::filesystem::absolute(ToFsPath(folder), ec), ec);
+        std::filesystem::weakly_canonical(std::filesystem::absolute(folder.Native(), ec), ec);
     if (ec) return false;
     auto f = file.begin();
     for (auto d = dir.begin(); d != dir.end(); ++d, ++f) {
         if (d->empty()) continue;  // the empty last part of a folder named with its separator
         if (f == file.end()) return false;
 #ifdef _WIN32
-        if (!SameText(FromFsPath(*d), FromFsPath(*f))) return false;
+        if (!SameText(DiskPath(*d).Utf8(), DiskPath(*f).Utf8())) return false;
 #else
         if (*d != *f) return false;
 #endif
@@ -271,9 +271,9 @@ bool LiesInFolder(const std::string& path, const std::string& folder) {
 }
 
 // Whether something (a folder, a device, a pipe, ...) stands at `path`.
-bool EntryExists(std::string_view path) {
+bool EntryExists(const DiskPath& path) {
     std::error_code ec;
-    return !path.empty() && std::filesystem::exists(ToFsPath(path), ec);
+    return !path.empty() && std::filesystem::exists(path.Native(), ec);
 }
 
 bool IsBlankChar(char c) { return c == ' ' || c == '\t'; }
@@ -332,7 +332,7 @@ bool THpjFile::ParseMapLine(std::string_view line, std::string& id, std::string&
     return !id.empty() && !value.empty();
 }
 
-void THpjFile::readMapLines(const StringList& lines, const std::string& ownFolder, int depth) {
+void THpjFile::readMapLines(const StringList& lines, const DiskPath& ownFolder, int depth) {
     bool inComment = false;  // inside a "/* */" comment that spans lines
     for (const std::string& line : lines) {
         // The line without its block comments.
@@ -368,23 +368,22 @@ void THpjFile::readMapLines(const StringList& lines, const std::string& ownFolde
     }
 }
 
-void THpjFile::readInclude(std::string_view name, const std::string& ownFolder, int depth) {
+void THpjFile::readInclude(std::string_view name, const DiskPath& ownFolder, int depth) {
     if (name.empty()) return;
     const std::string quoted = "\"" + QuoteInput(name) + "\"";
-    std::string path;
+    DiskPath path;
     // What the include names when no regular file of that name is there.
-    std::string named;
+    DiskPath named;
     if (IsFullPath(name)) {
-        named = std::string(name);
-        if (FileExists(name)) path = named;
+        named = DiskPath(name);
+        if (FileExists(named)) path = named;
     } else {
         // Named from the project's folder; a map file that includes another
         // may also name it from its own folder.
-        for (const std::string& folder : {IncludeFolder, ownFolder}) {
+        for (const DiskPath& folder : {IncludeFolder, ownFolder}) {
             if (folder.empty() || !path.empty()) continue;
             path = FindFileInFolder(folder, name);
-            if (path.empty() && named.empty() && EntryExists(folder + std::string(name)))
-                named = folder + std::string(name);
+            if (path.empty() && named.empty() && EntryExists(folder / DiskPath(name))) named = folder / DiskPath(name);
         }
     }
     if (path.empty()) {
@@ -418,15 +417,15 @@ void THpjFile::readInclude(std::string_view name, const std::string& ownFolder, 
     // The compiler reads it, and so does the import; the author is told,
     // since a project that reads files from elsewhere is seldom meant to.
     if (!LiesInFolder(path, IncludeFolder))
-        Warnings.push_back("The map file \"" + QuoteInput(FullName(path)) +
+        Warnings.push_back("The map file \"" + QuoteInput(FullName(path).MessageText()) +
                            "\" lies outside the project's folder: the context numbers it holds were read from it.");
-    readMapLines(SplitLines(data), ExtractFilePath(path), depth + 1);
+    readMapLines(SplitLines(data), path.Folder(), depth + 1);
 }
 
-void THpjFile::LoadFromFile(const std::string& fileName) {
+void THpjFile::LoadFromFile(const DiskPath& fileName) {
     // ReadWholeFile raises the file-access error in its access form.
     const std::string data = WithoutUtf8Mark(ReadWholeFile(fileName, kMaxFileBytes));
-    IncludeFolder = ExtractFilePath(fileName);
+    IncludeFolder = fileName.Folder();
     ownPath_ = FileKey(fileName);
     Parse(SplitLines(data));
 }

@@ -8,6 +8,7 @@
 #include <unordered_set>
 #include <vector>
 
+#include "util/diskpath.h"
 #include "util/qorstring.h"
 
 namespace qm {
@@ -46,7 +47,7 @@ public:
     // Loads the file as text lines and parses them; relative map files are
     // found in the file's folder. A file that cannot be read raises its
     // EFileAccess error; a bad project raises qm::Error.
-    void LoadFromFile(const std::string& fileName);
+    void LoadFromFile(const DiskPath& fileName);
     // Parses the lines of a project file. Lists filled before an error stay.
     void Parse(const StringList& lines);
 
@@ -65,9 +66,9 @@ public:
     // What could not be read and was left out: one line each, for the
     // import's messages.
     StringList Warnings;
-    // Where relative map files are found (with its separator); when empty,
-    // only map files named with a full path are read.
-    std::string IncludeFolder;
+    // Where relative map files are found; when empty, only map files named
+    // with a full path are read.
+    DiskPath IncludeFolder;
 
     // Parses one window line (already trimmed, holding "="). Exposed for tests.
     static TWindowInfo ParseWindowLine(const std::string& line);
@@ -77,8 +78,8 @@ public:
     static bool ParseMapLine(std::string_view line, std::string& id, std::string& value);
 
 private:
-    void readMapLines(const StringList& lines, const std::string& ownFolder, int depth);
-    void readInclude(std::string_view name, const std::string& ownFolder, int depth);
+    void readMapLines(const StringList& lines, const DiskPath& ownFolder, int depth);
+    void readInclude(std::string_view name, const DiskPath& ownFolder, int depth);
 
     std::vector<TWindowInfo> windows_;
     std::unordered_set<std::string> includesRead_;  // the map files read, by their full path

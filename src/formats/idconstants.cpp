@@ -1,5 +1,6 @@
 #include "formats/idconstants.h"
 
+#include <optional>
 #include <vector>
 
 #include "util/errors.h"
@@ -28,20 +29,25 @@ std::vector<Constant> ConstantsOfKind(const TProject& project, TopicKind kind) {
 
 std::string Repeat(char c, int n) { return std::string(static_cast<std::size_t>(n), c); }
 
-std::string WriteConstantFile(const TProject& project, std::string_view suffix,
-                              std::string (*text)(const TProject&, std::string_view)) {
+DiskPath WriteConstantFile(const TProject& project, std::string_view suffix,
+                           std::string (*text)(const TProject&, std::string_view)) {
     if (project.FileName.empty()) throw Error("Project must be saved in order to export help ID constants.");
-    const std::string path = IdConstantFileName(project.FileName, suffix);
-    WriteFileAtomic(path, text(project, ExtractFileName(path)));
+    const DiskPath path = IdConstantFileName(project.FileName, suffix);
+    // The file names itself in its text, which is Windows-1252: a name the
+    // code page lacks characters of would come out as another name.
+    const std::optional<std::string> name = path.FileName().ModelText();
+    if (!name)
+        throw Error("Help ID constants cannot be written to \"" + QuoteInput(path.FileName().MessageText()) +
+                    "\": the file names itself inside, in Windows-1252, which lacks characters of that name. Save "
+                    "the project under a name written without them.");
+    WriteFileAtomic(path, text(project, *name));
     return path;
 }
 
 }  // namespace
 
-std::string IdConstantFileName(const std::string& projectFile, std::string_view suffix) {
-    std::string folder = ExtractFilePath(projectFile);
-    if (!folder.empty() && folder.back() != '\\' && folder.back() != '/') folder += '\\';
-    return folder + RemoveExtension(ExtractFileName(projectFile)) + std::string(suffix);
+DiskPath IdConstantFileName(const DiskPath& projectFile, std::string_view suffix) {
+    return projectFile.Folder() / (projectFile.Stem() + suffix);
 }
 
 std::string IdConstantName(std::string_view prefix, std::string_view name) {
@@ -141,14 +147,10 @@ std::string PascalIdUnitText(const TProject& project, std::string_view fileName)
     return JoinLinesCrLf(l);
 }
 
-std::string WriteCIdHeader(const TProject& project) { return WriteConstantFile(project, "Help.h", CIdHeaderText); }
+DiskPath WriteCIdHeader(const TProject& project) { return WriteConstantFile(project, "Help.h", CIdHeaderText); }
 
-std::string ExportVbConstants(const TProject& project) {
-    return WriteConstantFile(project, "Help.bas", VbConstantsText);
-}
+DiskPath ExportVbConstants(const TProject& project) { return WriteConstantFile(project, "Help.bas", VbConstantsText); }
 
-std::string WritePascalIdUnit(const TProject& project) {
-    return WriteConstantFile(project, "Help.pas", PascalIdUnitText);
-}
+DiskPath WritePascalIdUnit(const TProject& project) { return WriteConstantFile(project, "Help.pas", PascalIdUnitText); }
 
 }  // namespace qm

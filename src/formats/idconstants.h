@@ -11,7 +11,7 @@ namespace qm {
 
 // The path of a constant file for the project file `projectFile`: its folder,
 // its name without extension, then `suffix` ("Help.h" and so on).
-std::string IdConstantFileName(const std::string& projectFile, std::string_view suffix);
+DiskPath IdConstantFileName(const DiskPath& projectFile, std::string_view suffix);
 
 // The constant of one module: upper(prefix) + "_" + upper(name), or
 // upper(name) with no prefix; ASCII letters only are upper-cased.
@@ -25,9 +25,10 @@ std::string PascalIdUnitText(const TProject& project, std::string_view fileName)
 
 // Write the files for the project's FileName (which must not be empty),
 // replacing any file of that name, and return the path written. A failure
-// raises EFileAccess in its write form.
-std::string WriteCIdHeader(const TProject& project);
-std::string ExportVbConstants(const TProject& project);
-std::string WritePascalIdUnit(const TProject& project);
+// raises EFileAccess in its write form; a file name that Windows-1252 cannot
+// write (the text names its file) raises qm::Error, and nothing is written.
+DiskPath WriteCIdHeader(const TProject& project);
+DiskPath ExportVbConstants(const TProject& project);
+DiskPath WritePascalIdUnit(const TProject& project);
 
 }  // namespace qm

@@ -3,6 +3,7 @@
 #include <exception>
 #include <filesystem>
 #include <new>
+#include <optional>
 #include <unordered_set>
 
 #include "import/importlinks.h"
@@ -100,9 +101,10 @@ std::string ResolveImportFolder(std::string_view folder, std::string_view entry)
             } else {
                 for (const auto& e : std::filesystem::directory_iterator(dir, ec)) {
                     std::error_code ec2;
-                    const std::string n = FromFsPath(e.path().filename());
-                    if (SameText(n, part) && e.is_directory(ec2)) {
-                        found = n;
+                    // A name Windows-1252 cannot hold is none the model names.
+                    const std::optional<std::string> n = DiskPath(e.path().filename()).ModelText();
+                    if (n && SameText(*n, part) && e.is_directory(ec2)) {
+                        found = *n;
                         break;
                     }
                 }
@@ -118,7 +120,33 @@ std::string ResolveImportFolder(std::string_view folder, std::string_view entry)
 }
 
 // Reads the file or raises its file-access error.
-std::string ReadImportFile(const std::string& name) { return ReadWholeFile(name, kMaxImportFileBytes); }
+std::string ReadImportFile(const DiskPath& name) { return ReadWholeFile(name, kMaxImportFileBytes); }
+
+// A folder as the model names folders that files are added to ("/a/b/"):
+// its text with a separator at the end; "" for no folder (the current one);
+// none when Windows-1252 cannot write it.
+std::optional<std::string> FolderText(const DiskPath& folder) {
+    if (folder.empty()) return std::string();
+    std::optional<std::string> text = folder.ModelText();
+    if (text && !text->empty() && !IsSeparator(text->back()))
+        *text += static_cast<char>(std::filesystem::path::preferred_separator);
+    return text;
+}
+
+// Makes the folder the pictures were written to an image folder of the
+// project, unless it is one or the project's own; a folder the project
+// cannot name (Windows-1252 lacks characters of it) is noted instead.
+void AddPictureFolder(TProject& project, const DiskPath& folder, TImportNotes& notes) {
+    if (!project.FileName.empty() && folder == project.FileName.Folder()) return;  // searched anyway
+    const std::optional<std::string> text = folder.ModelText();
+    if (!text) {
+        notes.Add("The pictures were written to the folder " + Quoted(folder.MessageText()) +
+                  ", which the project cannot take as an image folder: its name holds characters that "
+                  "Windows-1252 lacks. The build finds them there only while the project is saved in it.");
+        return;
+    }
+    if (!project.IsBmRootFolder(*text)) project.BmRoot.push_back(*text);
+}
 
 }  // namespace
 
@@ -126,7 +154,7 @@ std::string ImportFailedMessage(std::string_view reason) {
     return std::string(kFailed) + "\r\n\r\n" + std::string(reason);
 }
 
-bool LoadFileToString(const std::string& name, std::string& text) {
+bool LoadFileToString(const DiskPath& name, std::string& text) {
     try {
         text = ReadWholeFile(name);
         return true;
@@ -135,9 +163,9 @@ bool LoadFileToString(const std::string& name, std::string& text) {
     }
 }
 
-std::string ResolveImportPath(std::string_view folder, std::string_view entry) {
+DiskPath ResolveImportPath(const DiskPath& folder, std::string_view entry) {
     if (entry.empty()) return {};
-    if (IsAbsolute(entry)) return FileExists(entry) ? std::string(entry) : std::string();
+    if (IsAbsolute(entry)) return FileExists(entry) ? DiskPath(entry) : DiskPath();
     return FindFileInFolder(folder, entry);
 }
 
@@ -186,22 +214,24 @@ std::u16string DecodeTextFile(std::string_view bytes) {
 namespace {
 
 // Where the pictures of an RTF file imported into `project` go: its first
-// image folder that exists, else its own folder, else the file's.
-std::string PictureFolderFor(const TProject& project, const std::string& fileName) {
-    const std::string projectFolder = ExtractFilePath(project.FileName);
+// image folder that exists, else its own folder, else the file's. Relative
+// image folders count from the project's folder (only absolute ones are
+// taken where the model cannot name that folder).
+DiskPath PictureFolderFor(const TProject& project, const DiskPath& fileName) {
+    const std::string projectFolder = FolderText(project.FileName.Folder()).value_or(std::string());
     for (const std::string& f : project.BmRoot) {
         const std::string path = ResolveImportFolder(projectFolder, f);
         if (!path.empty() && (!projectFolder.empty() || IsAbsolute(path)) && FolderExists(path)) return path;
     }
-    if (!projectFolder.empty()) return WithoutTrailingSeparators(projectFolder);
-    const std::string fileFolder = ExtractFilePath(fileName);
-    return WithoutTrailingSeparators(fileFolder.empty() ? std::string(".") : fileFolder);
+    if (!project.FileName.empty()) return project.FileName.Folder();
+    const DiskPath fileFolder = fileName.Folder();
+    return fileFolder.empty() ? DiskPath(".") : fileFolder;
 }
 
 }  // namespace
 
-TRtfImportResult ImportRtfFile(TProject& project, const TImportTarget& target, const std::string& name,
-                               bool useFootnotes, TImportUi& ui, TOutputLog* log) {
+TRtfImportResult ImportRtfFile(TProject& project, const TImportTarget& target, const DiskPath& name, bool useFootnotes,
+                               TImportUi& ui, TOutputLog* log) {
     TRtfImportResult result;
     ProgressScope scope(ui);
     TImportNotes notes;
@@ -248,10 +278,7 @@ TRtfImportResult ImportRtfFile(TProject& project, const TImportTarget& target, c
             result.Appended.push_back(records[i]->Id());
             project.Topics.AddNode(std::move(records[i]));
         }
-        // The project's own folder is searched anyway.
-        if (pictures.Used() && !project.IsBmRootFolder(pictures.Folder()) &&
-            !SameText(WithoutTrailingSeparators(ExtractFilePath(project.FileName)), pictures.Folder()))
-            project.BmRoot.push_back(pictures.Folder());
+        if (pictures.Used()) AddPictureFolder(project, pictures.Folder(), notes);
         project.Modified = true;
         result.Notes = notes.Lines();
         result.Ok = true;
@@ -280,7 +307,7 @@ std::string ImportTextToRtf(std::string_view bytes, const CharFormat& format) {
     return TextToRtf(DecodeTextFile(bytes), format);
 }
 
-bool ImportTextFile(TProject& project, TNodeId openNode, const std::string& name, const CharFormat& format,
+bool ImportTextFile(TProject& project, TNodeId openNode, const DiskPath& name, const CharFormat& format,
                     TImportUi& ui) {
     try {
         TTopicNode* open = openNode ? project.Topics.FindById(openNode) : nullptr;
@@ -289,7 +316,8 @@ bool ImportTextFile(TProject& project, TNodeId openNode, const std::string& name
         const std::u16string text = DecodeTextFile(ReadImportFile(name));
         std::string rtf = TextToRtf(text, format);
         if (rtf.size() > projectfile::MaxModuleTextBytes)
-            throw Error("The file " + QuoteInput(name) + " is too large to import: its text would pass the limit of " +
+            throw Error("The file " + QuoteInput(name.MessageText()) +
+                        " is too large to import: its text would pass the limit of " +
                         std::to_string(projectfile::MaxModuleTextBytes >> 20) + " MB of a module.");
         open->Text = std::move(rtf);
         project.Modified = true;
@@ -615,16 +643,16 @@ bool IsProjectFolder(std::string_view part, std::string_view folder) {
 #endif
     const std::string path = IsAbsolute(p) ? p : ResolveImportFolder(folder, p);
     // Both as the disk names them, "." and ".." and links resolved.
-    const auto onDisk = [](const std::string& f, std::string& out) {
+    const auto onDisk = [](const DiskPath& f, std::string& out) {
         std::error_code ec;
-        const std::filesystem::path full =
-            std::filesystem::weakly_canonical(std::filesystem::absolute(ToFsPath(f), ec), ec);
+        std::filesystem::path full = std::filesystem::weakly_canonical(std::filesystem::absolute(f.Native(), ec), ec);
         if (ec) return false;
-        out = WithoutTrailingSeparators(FromFsPath(full));
+        while (!full.has_filename() && full.has_relative_path()) full = full.parent_path();
+        out = DiskPath(full).Utf8();
         return true;
     };
     std::string a, b;
-    if (!onDisk(path, a) || !onDisk(std::string(folder), b)) return false;
+    if (!onDisk(path, a) || !onDisk(folder, b)) return false;
 #ifdef _WIN32
     return SameText(a, b);
 #else
@@ -779,13 +807,14 @@ std::string ContentsOption(const THpjFile& hpj) {
 
 // The project's own help file as macros may name it: HLP, else the .hpj's
 // name with ".hlp".
-std::string OwnHelpFile(const THpjFile& hpj, const std::string& hpjName) {
+std::string OwnHelpFile(const THpjFile& hpj, const DiskPath& hpjName) {
     const std::size_t n = std::min(hpj.OptionKeys.size(), hpj.OptionValues.size());
     std::string hlp;
     for (std::size_t i = 0; i < n; ++i)
         if (Trim(CutAtNul(hpj.OptionKeys[i])) == "HLP") hlp = ExtractFileName(Trim(CutAtNul(hpj.OptionValues[i])));
     if (!hlp.empty()) return hlp;
-    std::string own = ExtractFileName(hpjName);
+    // A name Windows-1252 cannot write is none a macro of the project names.
+    std::string own = hpjName.FileName().ModelText().value_or(std::string());
     ChangeExtension(own, "hlp");
     return own;
 }
@@ -824,8 +853,8 @@ void NoteAliases(const THpjFile& hpj, const TTopicImportExtras& extras, const TF
 
 // The file a picture's name leads to from `folder` as the compiler looks for
 // it: the name as written, then its file name alone.
-std::string FindPicture(TFolderCache& cache, std::string_view folder, const std::string& file) {
-    std::string found = cache.FindFile(folder, file);
+DiskPath FindPicture(TFolderCache& cache, std::string_view folder, const std::string& file) {
+    DiskPath found = cache.FindFile(folder, file);
     const std::string bare = ExtractFileName(file);
     if (found.empty() && bare != file) found = cache.FindFile(folder, bare);
     return found;
@@ -845,26 +874,27 @@ void AddSourcePictureFolders(TProject& project, const std::string& folder) {
                 FirstQuoted(StripRtf(std::string_view(node->Text).substr(span.begin, span.end - span.begin)));
             if (file.empty() || !seen.insert(AsciiLowerStr(file)).second) continue;
             if (!project.FindInImageFolders(file, &cache).empty()) continue;
-            const std::string found = FindPicture(cache, folder, file);
+            const DiskPath found = FindPicture(cache, folder, file);
             if (found.empty()) continue;
-            const std::string dir = WithoutTrailingSeparators(ExtractFilePath(found));
-            if (!project.IsBmRootFolder(dir)) project.BmRoot.push_back(dir);
+            const std::optional<std::string> dir = found.Folder().ModelText();
+            if (dir && !project.IsBmRootFolder(*dir)) project.BmRoot.push_back(*dir);
         }
     }
 }
 
 // Where the pictures of a help project's files go: its first image folder
-// that exists, else the project's own folder.
-std::string PictureFolderOf(const THpjFile& hpj, const std::string& folder) {
-    for (const std::string& path : ImageFoldersOf(hpj, folder))
-        if (FolderExists(path)) return path;
-    return WithoutTrailingSeparators(folder.empty() ? std::string(".") : folder);
+// that exists, else the project's own folder (`folderPath`; `folder` is its
+// model text, empty when it has none).
+DiskPath PictureFolderOf(const THpjFile& hpj, const std::string& folder, const DiskPath& folderPath) {
+    if (!folder.empty())
+        for (const std::string& path : ImageFoldersOf(hpj, folder))
+            if (FolderExists(path)) return path;
+    return folderPath.empty() ? DiskPath(".") : folderPath;
 }
 
 }  // namespace
 
-std::unique_ptr<TProject> ImportHpjProject(const std::string& name, TImportUi& ui, TOutputLog* log,
-                                           StringList* notesOut) {
+std::unique_ptr<TProject> ImportHpjProject(const DiskPath& name, TImportUi& ui, TOutputLog* log, StringList* notesOut) {
     THpjFile hpj;
     try {
         hpj.LoadFromFile(name);
@@ -874,8 +904,16 @@ std::unique_ptr<TProject> ImportHpjProject(const std::string& name, TImportUi& u
     }
     ProgressScope scope(ui);
     TImportNotes notes;
-    const std::string folder = ExtractFilePath(name);
-    TPictureFolder pictures(PictureFolderOf(hpj, folder), &notes);
+    const DiskPath folderPath = name.Folder();
+    // The .hpj's folder as the project names folders; relative image folders
+    // are kept as written when Windows-1252 cannot write it.
+    const std::optional<std::string> folderText = FolderText(folderPath);
+    const std::string folder = folderText.value_or(std::string());
+    if (!folderText)
+        notes.Add("The folder of the help project, " + Quoted(folderPath.MessageText()) +
+                  ", holds characters that Windows-1252 lacks, so the project cannot name it: its image folders are "
+                  "kept as the help project names them.");
+    TPictureFolder pictures(PictureFolderOf(hpj, folder, folderPath), &notes);
     try {
         auto project = std::make_unique<TProject>();
         ui.ShowProgress("Importing project...");
@@ -888,9 +926,10 @@ std::unique_ptr<TProject> ImportHpjProject(const std::string& name, TImportUi& u
             // A ";" starts a comment in the project file.
             std::string entry = Trim(line.substr(0, line.find(';')));
             if (entry.empty()) continue;
-            std::string path = ResolveImportPath(folder, entry);
+            const DiskPath path = ResolveImportPath(folderPath, entry);
             if (path.empty()) {
-                const std::string shown = Quoted(IsAbsolute(entry) ? entry : folder + entry);
+                const std::string shown =
+                    Quoted(IsAbsolute(entry) ? entry : (folderPath / DiskPath(entry)).MessageText());
                 if (firstMissing.empty()) firstMissing = shown;
                 notes.Add("The file " + shown + " of [FILES] was not found: its topics were not imported.");
                 continue;
@@ -927,8 +966,7 @@ std::unique_ptr<TProject> ImportHpjProject(const std::string& name, TImportUi& u
         for (auto& r : records) project->Topics.AddNode(std::move(r));
         ImportHpjOptions(hpj, *project, folder, &notes);
         for (int i = 1; i <= project->Windows.Count(); ++i) leads.LeadMacroList(project->Windows.GetWindow(i).Macros);
-        if (pictures.Used() && !project->IsBmRootFolder(pictures.Folder()))
-            project->BmRoot.push_back(pictures.Folder());
+        if (pictures.Used()) AddPictureFolder(*project, pictures.Folder(), notes);
         AddSourcePictureFolders(*project, folder);
         project->FileName.clear();
         project->Modified = true;
@@ -970,8 +1008,7 @@ TImportOutcome RunImport(TProject& project, const TImportTarget& target, const T
                     // As if saved beside the .hpj, the likeliest place; the
                     // project stays without a file name.
                     TProject& p = *out.NewProject;
-                    p.FileName = request.FileName;
-                    ChangeExtension(p.FileName, "qpf");
+                    p.FileName = request.FileName.WithExtension("qpf");
                     try {
                         out.Forecast = ForecastBuild(p, *checks);
                     } catch (const std::exception&) {

@@ -48,12 +48,12 @@ inline constexpr std::uintmax_t kMaxImportFileBytes = std::uintmax_t{256} << 20;
 std::string ImportFailedMessage(std::string_view reason);
 
 // The whole file as bytes; false when it cannot be read.
-bool LoadFileToString(const std::string& name, std::string& text);
+bool LoadFileToString(const DiskPath& name, std::string& text);
 
 // A file named in a .hpj: relative names resolve against `folder`, "\" and
 // "/" both separate, and each part matches without regard to case when no
 // exact match exists. Empty when no such file exists.
-std::string ResolveImportPath(std::string_view folder, std::string_view entry);
+DiskPath ResolveImportPath(const DiskPath& folder, std::string_view entry);
 
 // The text of a text file: UTF-8 when it is valid UTF-8 or starts with the
 // UTF-8 byte-order mark (which is dropped), else Windows-1252.
@@ -80,8 +80,8 @@ struct TRtfImportResult {
 // which becomes an image folder of the project. Failures are shown through
 // `ui` and leave the project as it was. The build log (when given) and the
 // result trees are cleared before a module is replaced.
-TRtfImportResult ImportRtfFile(TProject& project, const TImportTarget& target, const std::string& name,
-                               bool useFootnotes, TImportUi& ui, TOutputLog* log = nullptr);
+TRtfImportResult ImportRtfFile(TProject& project, const TImportTarget& target, const DiskPath& name, bool useFootnotes,
+                               TImportUi& ui, TOutputLog* log = nullptr);
 
 // The RTF a text file's bytes become: decoded by DecodeTextFile, one
 // paragraph a line, all in `format`. Written as it is read, so it never holds
@@ -90,8 +90,7 @@ std::string ImportTextToRtf(std::string_view bytes, const CharFormat& format);
 
 // Loads a text file into the open module as its text, in `format`. False
 // (after showing the message) when it fails.
-bool ImportTextFile(TProject& project, TNodeId openNode, const std::string& name, const CharFormat& format,
-                    TImportUi& ui);
+bool ImportTextFile(TProject& project, TNodeId openNode, const DiskPath& name, const CharFormat& format, TImportUi& ui);
 
 // Turns the parsed .hpj into the project's windows, options, image folders
 // and start-up macros ([CONFIG], [CONFIG-window]). Relative image folders
@@ -109,14 +108,14 @@ void ImportHpjOptions(const THpjFile& hpj, TProject& project, std::string_view f
 // then. On success the build log (when given) and the result trees are
 // cleared, so the caller can free the old project, and `notes` (when given)
 // lists, once each, what the project could not hold.
-std::unique_ptr<TProject> ImportHpjProject(const std::string& name, TImportUi& ui, TOutputLog* log = nullptr,
+std::unique_ptr<TProject> ImportHpjProject(const DiskPath& name, TImportUi& ui, TOutputLog* log = nullptr,
                                            StringList* notes = nullptr);
 
 // The Import command after its file dialog.
 enum class TImportFilter { Rtf = 0, Text = 1, Hpj = 2 };
 
 struct TImportRequest {
-    std::string FileName;
+    DiskPath FileName;
     TImportFilter Filter = TImportFilter::Rtf;
     bool UseFootnotes = true;  // the dialog's "Use footnotes"
 };

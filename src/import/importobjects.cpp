@@ -291,16 +291,16 @@ bool PictureFileBytes(const TEmbeddedPicture& p, std::string& bytes, std::string
 
 // ---------------------------------------------------------------------------
 
-TPictureFolder::TPictureFolder(std::string folder, TImportNotes* notes) : folder_(std::move(folder)), notes_(notes) {}
+TPictureFolder::TPictureFolder(DiskPath folder, TImportNotes* notes) : folder_(std::move(folder)), notes_(notes) {}
 
 namespace {
 
 // Whether anything stands at `name` in `folder`: a file under any case, a
 // folder or a link.
-bool NameTaken(const std::string& folder, const std::string& name) {
+bool NameTaken(const DiskPath& folder, const std::string& name) {
     if (!FindFileInFolder(folder, name).empty()) return true;
     std::error_code ec;
-    const auto status = std::filesystem::symlink_status(ToFsPath(IncludeBackslash(folder) + name), ec);
+    const auto status = std::filesystem::symlink_status((folder / DiskPath(name)).Native(), ec);
     return !ec && status.type() != std::filesystem::file_type::not_found;
 }
 
@@ -315,7 +315,7 @@ std::string TPictureFolder::Save(const std::string& bytes, std::string_view exte
     do {
         name = base + std::to_string(++n) + "." + std::string(extension);
     } while (NameTaken(folder_, name));
-    const std::string path = IncludeBackslash(folder_) + name;
+    const DiskPath path = folder_ / DiskPath(name);
     try {
         // A link planted at the name is replaced, never written through.
         WriteFileAtomic(path, bytes, LinkAtTarget::Replace);
@@ -328,9 +328,9 @@ std::string TPictureFolder::Save(const std::string& bytes, std::string_view exte
 }
 
 void TPictureFolder::Discard() {
-    for (const std::string& path : written_) {
+    for (const DiskPath& path : written_) {
         std::error_code ec;
-        std::filesystem::remove(ToFsPath(path), ec);
+        std::filesystem::remove(path.Native(), ec);
     }
     written_.clear();
 }

@@ -15,9 +15,11 @@
 #include <string>
 #include <string_view>
 #include <unordered_map>
+#include <vector>
 
 #include "import/importnotes.h"
 #include "import/importrtf.h"
+#include "util/diskpath.h"
 #include "util/qorstring.h"
 
 namespace qm {
@@ -56,17 +58,17 @@ public:
 // and the extension, never over a file that exists.
 class TPictureFolder : public TPictureSink {
 public:
-    TPictureFolder(std::string folder, TImportNotes* notes);
+    TPictureFolder(DiskPath folder, TImportNotes* notes);
     std::string Save(const std::string& bytes, std::string_view extension, std::string_view topicName) override;
     // Removes the files written so far (the import failed).
     void Discard();
-    const std::string& Folder() const { return folder_; }
+    const DiskPath& Folder() const { return folder_; }
     bool Used() const { return !written_.empty(); }
 
 private:
-    std::string folder_;
+    DiskPath folder_;
     TImportNotes* notes_;
-    StringList written_;
+    std::vector<DiskPath> written_;
     std::unordered_map<std::string, int> next_;  // the last number taken, by lower-case base
 };
 

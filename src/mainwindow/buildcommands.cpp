@@ -74,15 +74,15 @@ private:
     bool was_;
 };
 
-// The project's folder keeps the separator it was given ("\" or "/"). The
-// compiler may write the name in another case (through wine it writes
-// capitals), so an existing file is found whatever its case.
-std::string HelpFilePath(const TProject& project, std::string_view ext) {
+// The help file beside the project file. The compiler may write the name in
+// another case (through wine it writes capitals), so an existing file is
+// found whatever its case.
+DiskPath HelpFilePath(const TProject& project, std::string_view ext) {
     std::string name = project.GetHlpFile();
     if (!ext.empty()) ChangeExtension(name, ext);
-    const std::string folder = ExtractFilePath(project.FileName);
-    const std::string found = name.empty() ? std::string() : FindFileInFolder(folder, name);
-    return found.empty() ? folder + name : found;
+    const DiskPath folder = project.FileName.Folder();
+    const DiskPath found = name.empty() ? DiskPath() : FindFileInFolder(folder, name);
+    return found.empty() ? folder / DiskPath(name) : found;
 }
 
 // A folder without its trailing separator: the writers add their own.
@@ -91,24 +91,23 @@ std::string WithoutTrailingSeparator(std::string folder) {
     return folder;
 }
 
-std::string ProjectFolder(const TProject& project) {
-    return WithoutTrailingSeparator(ExtractFilePath(project.FileName));
+// Shows the topic open in the editor in the built help file, by its context
+// string; the contents when no module is open.
+void ShowCurrentTopic(TMainContext& ctx, const DiskPath& helpFile) {
+    if (const TTopicNode* node = ctx.CurrentNode())
+        ctx.Ui().Viewer().ShowTopic(helpFile, node->GetName());
+    else
+        ctx.Ui().Viewer().ShowContents(helpFile);
 }
 
 }  // namespace
 
-// The temporary folder with its trailing separator; empty when unknown.
-std::string TBuildCommands::TempRoot() const {
-    if (tempFolder_.empty()) return GetTempFolder();
-    std::string temp = tempFolder_;
-    if (temp.back() != '/' && temp.back() != '\\')
-        temp += static_cast<char>(std::filesystem::path::preferred_separator);
-    return temp;
-}
+// The temporary folder; empty when unknown.
+DiskPath TBuildCommands::TempRoot() const { return tempFolder_.empty() ? GetTempFolder() : tempFolder_; }
 
-std::string TBuildCommands::WorkFolder() const {
-    const std::string temp = TempRoot();
-    return temp.empty() ? std::string() : WorkFolderPath(temp);
+DiskPath TBuildCommands::WorkFolder() const {
+    const DiskPath temp = TempRoot();
+    return temp.empty() ? DiskPath() : WorkFolderPath(temp);
 }
 
 void TBuildCommands::actCompileExecute() {
@@ -122,7 +121,7 @@ void TBuildCommands::actCompileExecute() {
     StatusPanels& status = ctx_.Status();
     ui.Viewer().Quit();
 
-    const std::string temp = TempRoot();
+    const DiskPath temp = TempRoot();
     if (temp.empty()) {
         ui.ErrorBox(QString::fromLatin1(kMsgNoTempFolder));
         return;
@@ -130,12 +129,12 @@ void TBuildCommands::actCompileExecute() {
     // One build at a time in the work folder, which starts empty; the lock
     // holds until the command returns, report and clean-up included.
     TWorkFolderLock lock = BeginWorkFolderBuild(temp);
-    const std::string work = lock.Folder();
+    const DiskPath work = lock.Folder();
     if (project.FileName.empty()) {
         ui.Information(QString::fromLatin1(kMsgMustSave));
         return;
     }
-    const std::string compiler = CompilerFile(options.CompilerPath);
+    const DiskPath compiler = CompilerFile(options.CompilerPath);
     const CompilerAvailability availability = ui.Compiler().Availability(compiler);
     if (availability == CompilerAvailability::Missing) {
         ui.Warning(QString::fromLatin1(kMsgNoCompiler));
@@ -146,16 +145,20 @@ void TBuildCommands::actCompileExecute() {
         ui.Warning(QString::fromLatin1(kMsgCompilerNeedsWine));
         return;
     }
+    // The compiler reads Windows-1252 names only: a project or work folder it
+    // could not be given stops the build here, with nothing written.
+    const std::string projectFolder = WithoutTrailingSeparator(ExtractFilePath(ProjectFileText(project)));
+    const std::string workFolder = CompilerPathText(
+        work, "the work folder",
+        "Point the temporary folder (TMPDIR, or TEMP on Windows) at a folder whose path is written without them.");
     ctx_.StoreCurrentModule();
     try {
         if (options.SaveBeforeCompile) project.SaveToFile(project.FileName);
         status.SetStatus(QStringLiteral("Preprocessing modules..."));
         ctx_.ClearBuildLog();
-        const std::string projectFolder = ProjectFolder(project);
         const TPathMapper mapPath =
             availability == CompilerAvailability::ThroughWine ? TPathMapper(MapPathForWine) : TPathMapper(MapPathAsIs);
-        const std::string workFolder = WithoutTrailingSeparator(work);
-        const std::string hpj = WriteProjectFile(project, projectFolder, workFolder, mapPath);
+        const DiskPath hpj(WriteProjectFile(project, projectFolder, workFolder, mapPath));
         const TCheckSettings checks = CheckSettingsFrom(options);
         QElapsedTimer timer;
         timer.start();
@@ -174,21 +177,21 @@ void TBuildCommands::actCompileExecute() {
             return;
         }
         std::error_code ec;
-        const std::string gid = HelpIndexPath(project);
-        const std::string existingGid = FindFileInFolder(ExtractFilePath(gid), ExtractFileName(gid));
-        std::filesystem::remove(ToFsPath(existingGid.empty() ? gid : existingGid), ec);
+        const DiskPath gid = HelpIndexPath(project);
+        const DiskPath existingGid = FindFileInFolder(gid.Folder(), gid.FileName().ModelText().value_or(""));
+        std::filesystem::remove((existingGid.empty() ? gid : existingGid).Native(), ec);
 
         CompilerCall call;
         call.compilerFile = compiler;
         call.switches = CompilerSwitches(options.AcViewCnt, options.AcDoNothing, options.AcViewCurrent);
         call.projectFile = hpj;
-        call.workingFolder = ExtractFilePath(hpj);
+        call.workingFolder = hpj.Folder();
         status.SetStatus(QStringLiteral("Compiling help file..."));
         const CompilerResult result = ui.Compiler().Run(call);
         if (!result.started) {
             status.SetStatus(QString::fromLatin1(kMsgCouldNotCompile));
             ClearTempFolder();
-            ui.ErrorBox(QString::fromLatin1(kMsgCouldNotCompile) + QLatin1Char('\n') + FromCp1252(result.failure));
+            ui.ErrorBox(QString::fromLatin1(kMsgCouldNotCompile) + QLatin1Char('\n') + FromMessage(result.failure));
             return;
         }
         // The exit code and the report decide: a refused compile must not
@@ -205,10 +208,7 @@ void TBuildCommands::actCompileExecute() {
             if (!report && result.exitCode != 0 && availability == CompilerAvailability::ThroughWine)
                 ui.Warning(QString::fromLatin1(kMsgWineCannotRunCompiler));
         } else {
-            if (options.AcViewCurrent) {
-                const TTopicNode* node = ctx_.CurrentNode();
-                ui.Viewer().ShowContext(HelpFilePath(project, "hlp"), node ? node->ContextId : 0);
-            }
+            if (options.AcViewCurrent) ShowCurrentTopic(ctx_, HelpFilePath(project, "hlp"));
             status.SetReady();
         }
         if (project.MakeCppInclude) WriteCIdHeader(project);
@@ -223,7 +223,7 @@ void TBuildCommands::actCompileExecute() {
 }
 
 std::optional<std::string> TBuildCommands::ReadReport() const {
-    const std::string work = WorkFolder();
+    const DiskPath work = WorkFolder();
     if (work.empty()) return std::nullopt;
     try {
         return ReadCompilerReport(work);
@@ -238,14 +238,14 @@ void TBuildCommands::LoadCompilerReport() {
 }
 
 void TBuildCommands::ClearTempFolder() {
-    const std::string work = WorkFolder();
+    const DiskPath work = WorkFolder();
     if (!work.empty()) EmptyWorkFolder(work);
 }
 
 void TBuildCommands::actViewExecute() {
     UiServices& ui = ctx_.Ui();
     const TProject& project = ctx_.Project();
-    const std::string hlp = HelpFilePath(project, "");
+    const DiskPath hlp = HelpFilePath(project, "");
     if (project.FileName.empty() || project.GetHlpFile().empty() || !FileExists(hlp)) {
         ui.Information(QString::fromLatin1(kMsgNoHelpFile));
         return;
@@ -257,13 +257,12 @@ void TBuildCommands::actViewExecute() {
 void TBuildCommands::actViewCurTopicExecute() {
     UiServices& ui = ctx_.Ui();
     const TProject& project = ctx_.Project();
-    const std::string hlp = HelpFilePath(project, "");
+    const DiskPath hlp = HelpFilePath(project, "");
     if (project.FileName.empty() || project.GetHlpFile().empty() || !FileExists(hlp)) {
         ui.Information(QString::fromLatin1(kMsgNoHelpFile));
         return;
     }
-    const TTopicNode* node = ctx_.CurrentNode();
-    ui.Viewer().ShowContext(HelpFilePath(project, "hlp"), node ? node->ContextId : 0);
+    ShowCurrentTopic(ctx_, HelpFilePath(project, "hlp"));
 }
 
 }  // namespace qm

@@ -6,6 +6,7 @@
 #include <string_view>
 
 #include "mainwindow/commandhandler.h"
+#include "util/diskpath.h"
 #include "util/qorstring.h"
 
 class QAction;
@@ -25,7 +26,7 @@ inline constexpr int kHelpContextNoCompiler = 325;
 class TBuildCommands : public TCommandHandler {
 public:
     // `tempFolder`: the temporary folder to use; empty for the system's.
-    TBuildCommands(TMainContext& context, std::string tempFolder)
+    TBuildCommands(TMainContext& context, DiskPath tempFolder)
         : TCommandHandler(context), tempFolder_(std::move(tempFolder)) {}
 
     void CreateActions(ActionTable& table) override;
@@ -42,17 +43,17 @@ public:
     void LoadCompilerReport();
     // Empties the work folder (plain files only).
     void ClearTempFolder();
-    // The work folder of this user (prepared on use by the build), with its
-    // trailing separator; empty when the temporary folder is unknown.
-    std::string WorkFolder() const;
-    // The temporary folder with its trailing separator; empty when unknown.
-    std::string TempRoot() const;
+    // The work folder of this user (prepared on use by the build); empty when
+    // the temporary folder is unknown.
+    DiskPath WorkFolder() const;
+    // The temporary folder; empty when unknown.
+    DiskPath TempRoot() const;
 
 private:
     // The compiler's report in the work folder; nullopt when there is none.
     std::optional<std::string> ReadReport() const;
 
-    std::string tempFolder_;
+    DiskPath tempFolder_;
 };
 
 }  // namespace qm

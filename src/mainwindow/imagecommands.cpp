@@ -14,6 +14,7 @@
 #include "mainwindow/tagcommands.h"
 #include "model/project.h"
 #include "platform/qtcp1252.h"
+#include "platform/qtpath.h"
 #include "platform/uiservices.h"
 #include "preprocess/edittags.h"
 #include "shg/qorshg.h"
@@ -29,20 +30,10 @@ namespace qm {
 namespace {
 
 #ifdef _WIN32
-constexpr char kSep = '\\';
 constexpr const char* kShgEditorFile = "Pikeral.exe";
 #else
-constexpr char kSep = '/';
 constexpr const char* kShgEditorFile = "pikeral";
 #endif
-
-bool IsSeparator(char c) { return c == '\\' || c == '/'; }
-
-// A model path as this system writes it ("\" becomes "/" off Windows), for
-// another program's command line.
-std::string NativeForm(const std::string& path) { return FromFsPath(ToFsPath(path)); }
-
-QString FilePath(const std::string& path) { return QString::fromStdU16String(ToFsPath(path).u16string()); }
 
 constexpr const char* kHandoffFolderPrefix = "Quillmark-handoff-";
 
@@ -62,19 +53,15 @@ std::string HandoffFileText(const StringList& names) {
     return text;
 }
 
-std::string ShgEditorProgram(const std::string& programFolder) {
-    std::string program = programFolder;
-    if (!program.empty() && !IsSeparator(program.back())) program += kSep;
-    return program + kShgEditorFile;
-}
+DiskPath ShgEditorProgram(const DiskPath& programFolder) { return programFolder / kShgEditorFile; }
 
-QImage LoadPreviewPicture(const std::string& path) {
-    if (SameText(ExtractExtension(path), "SHG")) {
+QImage LoadPreviewPicture(const DiskPath& path) {
+    if (path.HasExtension("SHG")) {
         TShg shg;
         shg.LoadFromFile(path);
         return shg.Bitmap ? shgedit::DibToImage(*shg.Bitmap) : QImage();
     }
-    QImageReader reader(FilePath(path));
+    QImageReader reader(PathToQt(path));
     return reader.read();
 }
 
@@ -85,8 +72,7 @@ QSize ViewerClientSize(QSize picture, QSize screen) {
     return {side(picture.width(), screen.width()), side(picture.height(), screen.height())};
 }
 
-TImageCommands::TImageCommands(TMainContext& context, TTagCommands& tags, std::string programFolder,
-                               std::string tempFolder)
+TImageCommands::TImageCommands(TMainContext& context, TTagCommands& tags, DiskPath programFolder, DiskPath tempFolder)
     : TCommandHandler(context),
       tags_(tags),
       programFolder_(std::move(programFolder)),
@@ -110,8 +96,8 @@ std::string TImageCommands::imageNameAtCaret() {
     return IsImageTag(info) ? info.Parts[1] : std::string();
 }
 
-std::string TImageCommands::locate(const std::string& name) {
-    std::string path = ctx_.Project().FindInImageFolders(name);
+DiskPath TImageCommands::locate(const std::string& name) {
+    DiskPath path = ctx_.Project().FindInImageFolders(name);
     if (path.empty()) ctx_.Ui().ErrorBox(QString::fromLatin1(kMsgImageNotLocated));
     return path;
 }
@@ -119,12 +105,12 @@ std::string TImageCommands::locate(const std::string& name) {
 void TImageCommands::actViewImageExecute() {
     const std::string name = imageNameAtCaret();
     if (name.empty()) return;
-    const std::string path = locate(name);
+    const DiskPath path = locate(name);
     if (path.empty()) return;
     const QImage picture = LoadPreviewPicture(path);
     TfrmImgView view(&ctx_.Window());
     view.SetGraphic(picture);
-    view.setWindowTitle(FromCp1252(path));
+    view.setWindowTitle(PathToQt(path));
     const QScreen* screen = ctx_.Window().screen();
     view.resize(ViewerClientSize(picture.size(), screen ? screen->size() : QSize(INT_MAX, INT_MAX)));
     // A window never shown has its resize still to come: centre the picture now.
@@ -138,12 +124,12 @@ void TImageCommands::actEditImageExecute() {
     // Only what the editors here open: nothing is looked for otherwise.
     const bool bitmap = SameText(ExtractExtension(name), "BMP");
     if (!bitmap && !SameText(ExtractExtension(name), "SHG")) return;
-    const std::string path = locate(name);
+    const DiskPath path = locate(name);
     if (path.empty()) return;
     if (bitmap) {
         // The desktop says why no program opened it.
         const LaunchResult r = ctx_.Ui().Shell().Open(path);
-        if (!r.ok) ctx_.Ui().ErrorBox(FromCp1252(r.failure));
+        if (!r.ok) ctx_.Ui().ErrorBox(FromMessage(r.failure));
         return;
     }
     if (!LaunchShgEditor(path).ok) ctx_.Ui().ErrorBox(QString::fromLatin1(kMsgPikeralNotFound));
@@ -153,30 +139,26 @@ void TImageCommands::actShgExecute() {
     if (!LaunchShgEditor({}).ok) ctx_.Ui().ErrorBox(QString::fromLatin1(kMsgPikeralNotFound));
 }
 
-std::string TImageCommands::writeHandoffFolder() {
-    const std::string temp = tempFolder_.empty() ? GetTempFolder() : tempFolder_;
-    std::string folder;
+DiskPath TImageCommands::writeHandoffFolder() {
+    const DiskPath temp = tempFolder_.empty() ? GetTempFolder() : tempFolder_;
+    DiskPath folder;
     try {
         folder = MakePrivateFolder(temp, kHandoffFolderPrefix);
     } catch (const Error&) {
         return {};  // Pikeral then starts without the lists
     }
     // A list that cannot be written is left out; Pikeral reads what it finds.
-    WriteNewFile(folder + kHandoffTopicsFile, HandoffFileText(SortedModuleNames(ctx_.Project(), TopicKind::Topic)));
-    WriteNewFile(folder + kHandoffPopupsFile, HandoffFileText(SortedModuleNames(ctx_.Project(), TopicKind::Popup)));
+    WriteNewFile(folder / kHandoffTopicsFile, HandoffFileText(SortedModuleNames(ctx_.Project(), TopicKind::Topic)));
+    WriteNewFile(folder / kHandoffPopupsFile, HandoffFileText(SortedModuleNames(ctx_.Project(), TopicKind::Popup)));
     return folder;
 }
 
-LaunchResult TImageCommands::LaunchShgEditor(const std::string& file) {
-    const std::string folder = writeHandoffFolder();
+LaunchResult TImageCommands::LaunchShgEditor(const DiskPath& file) {
+    const DiskPath folder = writeHandoffFolder();
     std::vector<std::string> arguments;
-    if (!folder.empty()) {
-        std::string bare = folder;
-        while (bare.size() > 1 && IsSeparator(bare.back())) bare.pop_back();
-        arguments.push_back(kHandoffOptionPrefix + NativeForm(bare));
-    }
+    if (!folder.empty()) arguments.push_back(kHandoffOptionPrefix + folder.Utf8());
     // One argument, blanks and all.
-    if (!file.empty()) arguments.push_back(NativeForm(file));
+    if (!file.empty()) arguments.push_back(file.Utf8());
     LaunchResult r = ctx_.Ui().Shell().Start(ShgEditorProgram(programFolder_), arguments, {});
     // Nobody is there to take the lists away.
     if (!r.ok && !folder.empty()) RemovePrivateFolder(folder);

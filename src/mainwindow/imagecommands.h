@@ -41,13 +41,13 @@ StringList SortedModuleNames(const TProject& project, TopicKind kind);
 std::string HandoffFileText(const StringList& names);
 
 // Pikeral's program file in the program's folder.
-std::string ShgEditorProgram(const std::string& programFolder);
+DiskPath ShgEditorProgram(const DiskPath& programFolder);
 
 // The picture of an image file as the viewer shows it: a .shg through the
 // hypergraphic reader, any other file through the toolkit's readers. A null
 // image when nothing reads it (metafiles among them). Raises qm::Error for a
 // .shg that cannot be read.
-QImage LoadPreviewPicture(const std::string& path);
+QImage LoadPreviewPicture(const DiskPath& path);
 
 // The viewer's client size for a picture: 10 pixels more each way, at least
 // 32 and at most the screen's size.
@@ -57,7 +57,7 @@ class TImageCommands : public TCommandHandler {
 public:
     // `programFolder` holds Pikeral; the hand-off folders are made in
     // `tempFolder` (empty: the system's temporary folder).
-    TImageCommands(TMainContext& context, TTagCommands& tags, std::string programFolder, std::string tempFolder);
+    TImageCommands(TMainContext& context, TTagCommands& tags, DiskPath programFolder, DiskPath tempFolder);
 
     void CreateActions(ActionTable& table) override;
 
@@ -71,20 +71,20 @@ public:
 
     // Writes the hand-off lists (a failure there only leaves Pikeral without
     // them) and starts Pikeral on `file`, or without a file when it is empty.
-    LaunchResult LaunchShgEditor(const std::string& file);
+    LaunchResult LaunchShgEditor(const DiskPath& file);
 
 private:
     // The file that the image tag at the caret names; "" when the caret is
     // in no image tag.
     std::string imageNameAtCaret();
-    // The file's path in the image folders; "" after telling the user.
-    std::string locate(const std::string& name);
-    // A new private folder holding the two lists; "" when none could be made.
-    std::string writeHandoffFolder();
+    // The file's path in the image folders; empty after telling the user.
+    DiskPath locate(const std::string& name);
+    // A new private folder holding the two lists; empty when none could be made.
+    DiskPath writeHandoffFolder();
 
     TTagCommands& tags_;
-    std::string programFolder_;
-    std::string tempFolder_;
+    DiskPath programFolder_;
+    DiskPath tempFolder_;
 };
 
 }  // namespace qm

@@ -465,8 +465,13 @@ void TfrmMain::ShowToolBar(const char* name, bool show) {
 
 void TfrmMain::UserToolMenuClick(int index) {
     if (!userTools_ || index < 0 || index >= userTools_->Count()) return;
-    // As the shell opens a document: a tool that cannot start says nothing.
-    ui_.Shell().Open(userTools_->GetTool(index).Path);
+    // As the shell opens a file: a program runs, a document opens in its
+    // program; when neither can be done, the user is told why.
+    const TTool tool = userTools_->GetTool(index);
+    const LaunchResult r = ui_.Shell().Open(tool.Path);
+    if (!r.ok)
+        ui_.ErrorBox(QStringLiteral("The tool \"%1\" could not be run.\n").arg(FromCp1252(tool.Name)) +
+                     FromMessage(r.failure));
 }
 
 // --- command state --------------------------------------------------------------------

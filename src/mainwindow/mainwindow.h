@@ -107,12 +107,12 @@ inline constexpr int kBottomDockHeight = 150;
 struct TMainWindowEnv {
     UiServices* Ui = nullptr;           // required
     SettingsStore* Settings = nullptr;  // required
-    std::string ProgramFolder;          // the programs (Pikeral beside Quillmark)
-    std::string DataFolder;             // macros.cfg, Dictionaries, the help files; empty: ProgramFolder
-    std::string TempFolder;             // empty: the system's temporary folder
+    DiskPath ProgramFolder;             // the programs (Pikeral beside Quillmark)
+    DiskPath DataFolder;                // macros.cfg, Dictionaries, the help files; empty: ProgramFolder
+    DiskPath TempFolder;                // empty: the system's temporary folder
     double WaitScale = 1.0;             // scales the splash waits; 0 in tests
     // The personal dictionaries (".dic"): the user's data folder + "/Dictionaries".
-    std::string PersonalDictionaryFolder;
+    DiskPath PersonalDictionaryFolder;
     // Test hooks: runs inside CreateObjects (may throw), and reports each
     // global object as the destructor frees it.
     std::function<void()> OnCreateObjects;
@@ -328,7 +328,7 @@ private:
     void LoadMacroDefinitions();
     void LoadDictionaries();
     // Where macros.cfg, the dictionaries and the help files are.
-    const std::string& DataFolder() const { return env_.DataFolder.empty() ? env_.ProgramFolder : env_.DataFolder; }
+    const DiskPath& DataFolder() const { return env_.DataFolder.empty() ? env_.ProgramFolder : env_.DataFolder; }
     // What the settings store could not understand, told once the window
     // shows: a row each in the messages pane, the first in the status bar.
     void ShowSettingsProblems(const std::vector<std::string>& problems);

@@ -100,8 +100,7 @@ void TfrmMain::SaveOutput(int tab) {
     req.filter = QStringLiteral("Text files (*.txt)");
     req.fileName = tab == 1 ? QStringLiteral("HCRTFLog.txt") : QStringLiteral("QuillmarkLog.txt");
     req.defaultSuffix = QStringLiteral("txt");
-    req.confirmOverwrite = true;
-    const std::optional<QString> chosen = ui_.SaveFileName(req);
+    const std::optional<DiskPath> chosen = ui_.AskSaveFile(req);
     if (!chosen) return;
     std::string text;
     std::function<void(QTreeWidgetItem*)> walk = [&](QTreeWidgetItem* item) {
@@ -111,9 +110,9 @@ void TfrmMain::SaveOutput(int tab) {
     };
     for (int i = 0; i < tree->topLevelItemCount(); ++i) walk(tree->topLevelItem(i));
     try {
-        WriteFileAtomic(ToCp1252(*chosen), text);
+        WriteFileAtomic(*chosen, text);
     } catch (const std::exception& e) {
-        ui_.ErrorBox(FromCp1252(e.what()));
+        ui_.ErrorBox(FromMessage(e.what()));
     }
 }
 

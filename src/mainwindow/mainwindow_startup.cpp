@@ -52,6 +52,7 @@
 #include "mainwindow/viewcommands.h"
 #include "mainwindow/windowplacement.h"
 #include "platform/qtcp1252.h"
+#include "platform/qtpath.h"
 #include "platform/uiservices.h"
 #include "spell/spellengine.h"
 #include "util/fileio.h"
@@ -66,15 +67,6 @@
 namespace qm {
 
 namespace {
-
-// `name` inside `folder`, joined with the separator the folder already uses
-// ("/" when it has none), so the path works for the toolkit as it is.
-std::string InFolder(const std::string& folder, std::string_view name) {
-    if (folder.empty()) return std::string(name);
-    if (folder.back() == '/' || folder.back() == '\\') return folder + std::string(name);
-    const char sep = folder.find('\\') != std::string::npos && folder.find('/') == std::string::npos ? '\\' : '/';
-    return folder + sep + std::string(name);
-}
 
 // The screens' available areas, where stored rectangles must come to lie.
 QList<QRect> ScreenAreas() {
@@ -117,7 +109,7 @@ bool TfrmMain::Startup(const QStringList& args) {
     };
     status("Initializing application...", 35);
     if (QScreen* screen = QGuiApplication::primaryScreen()) dockWidth_ = screen->geometry().width() * 25 / 100;
-    ui_.SetHelpFile(FromCp1252(InFolder(DataFolder(), "Quillmark.hlp")));
+    ui_.SetHelpFile(PathToQt(DataFolder() / "Quillmark.hlp"));
     cboFonts->addItems(QFontDatabase::families());  // already sorted
     formatPainter_[0] = formatPainter_[1] = false;
     try {
@@ -167,7 +159,9 @@ bool TfrmMain::Startup(const QStringList& args) {
     // project that fails to open leaves a new project, never one without topics.
     bool opened = false;
     if (!args.isEmpty()) {
-        const std::string file = ToCp1252(args.first());
+        // Absolute once, here where it enters: the build, the recent files
+        // and the last project then name it wherever the program goes.
+        const DiskPath file = PathFromQt(args.first()).Absolute();
         if (FileExists(file)) opened = projectCommands_->OpenProjectFile(file);
     } else if (options_->StartOpenLast) {
         status("Opening last project...", 35);
@@ -207,12 +201,12 @@ bool TfrmMain::Startup(const QStringList& args) {
 void TfrmMain::ShowSettingsProblems(const std::vector<std::string>& problems) {
     if (problems.empty()) return;
     for (const std::string& p : problems) {
-        auto* item = new QTreeWidgetItem(tvwQuillmark, QStringList{FromCp1252(p)});
+        auto* item = new QTreeWidgetItem(tvwQuillmark, QStringList{FromMessage(p)});
         item->setData(0, Qt::UserRole, -1);    // no log entry behind it
         item->setIcon(0, imlMisc().Glyph(3));  // the log's warning
     }
     tsOutputs->setCurrentIndex(0);
-    QString text = FromCp1252(problems.front());
+    QString text = FromMessage(problems.front());
     if (problems.size() > 1) text += QStringLiteral(" (%1 more in the messages pane)").arg(problems.size() - 1);
     status_->SetStatus(text);
 }
@@ -229,7 +223,7 @@ void TfrmMain::CreateObjects() {
     mruPopupMenu_ = new TMruMenu(*mru_, MruPopup, this);
     mruFileMenu_ = new TMruMenu(*mru_, mnuFileReopen, this);
     for (TMruMenu* m : {mruPopupMenu_, mruFileMenu_})
-        connect(m, &TMruMenu::projectChosen, this, [this](int slot, const QString&) {
+        connect(m, &TMruMenu::projectChosen, this, [this](int slot, const DiskPath&) {
             if (!EditorTextHeld()) run([this, slot] { projectCommands_->ReopenProject(slot); });
         });
     mru_->ClearMenus();
@@ -344,7 +338,7 @@ void TfrmMain::ApplyDefaultFont() {
 
 void TfrmMain::LoadDictionaries() {
     spell_ = std::make_unique<TQorSpellEngine>();
-    spell_->DictionaryFolder = InFolder(DataFolder(), "Dictionaries");
+    spell_->DictionaryFolder = DataFolder() / "Dictionaries";
     spell_->UserDictionaryFolder = env_.PersonalDictionaryFolder;
     spell_->WordCheck = [this](std::string_view word, bool& accepted) {
         spellCommands_->IsProjectWord(word, accepted);
@@ -367,7 +361,7 @@ void TfrmMain::LoadDictionaries() {
         } catch (const std::exception& e) {
             // The file is there but cannot be read: nothing is used (so
             // nothing overwrites it), and the setting stays for the next start.
-            ui_.ErrorBox(FromCp1252(e.what()));
+            ui_.ErrorBox(FromMessage(e.what()));
         }
     } else {
         spell_->LoadUserDictionary("");
@@ -377,7 +371,7 @@ void TfrmMain::LoadDictionaries() {
     spell_->StartAtCaret = !options_->SpellStartBeginning;
 }
 
-void TfrmMain::LoadMacroDefinitions() { macros_->LoadFromFile(InFolder(DataFolder(), kMacrosFileName)); }
+void TfrmMain::LoadMacroDefinitions() { macros_->LoadFromFile(DataFolder() / kMacrosFileName); }
 
 void TfrmMain::RestoreLayout() {
     auto dock = [this](QDockWidget* pane, const std::string& site) {

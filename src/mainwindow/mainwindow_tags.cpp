@@ -1,6 +1,8 @@
 // What the tag commands need of the main window: the project's image folders
 // and the state of Copy Format.
+#include <optional>
 #include "mainwindow/mainwindow.h"
+
 #include "util/qorstring.h"
 
 namespace qm {
@@ -38,8 +40,10 @@ void TfrmMain::AddImageFolder(const std::string& folder) {
     if (wanted.empty() || !project_) return;
     for (const std::string& known : project_->BmRoot)
         if (SameFolderName(known, wanted)) return;
-    const std::string own = ExtractFilePath(project_->FileName);
-    if (!own.empty() && SameFolderName(own, wanted)) return;
+    if (!project_->FileName.empty()) {
+        const std::optional<std::string> own = project_->FileName.Folder().ModelText();
+        if (own && SameFolderName(*own, wanted)) return;
+    }
     project_->BmRoot.push_back(wanted);
 }
 

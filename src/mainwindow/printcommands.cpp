@@ -11,6 +11,7 @@
 #include "mainwindow/maincontext.h"
 #include "model/project.h"
 #include "platform/qtcp1252.h"
+#include "platform/qtpath.h"
 #include "platform/uiservices.h"
 #include "util/errors.h"
 #include "util/qorstring.h"
@@ -24,7 +25,7 @@ namespace {
 // The printer could not be started (a file it cannot write, a printer gone).
 [[noreturn]] void PrinterFailed(const QPrinter& printer) {
     const QString file = printer.outputFileName();
-    if (!file.isEmpty()) throw Error("Cannot print to the file " + QuoteInput(ToCp1252(file)) + ".");
+    if (!file.isEmpty()) throw Error("Cannot print to the file " + QuoteInput(PathFromQt(file).MessageText()) + ".");
     throw Error("Cannot print: the printer could not be started.");
 }
 
@@ -87,7 +88,7 @@ void TPrintCommands::actPrintExecute() {
                 for (int copy = 1; copy <= copies; ++copy) runs.emplace_back(&project.Topics.GetNode(i), copy);
         }
         printer.setDocName(project.FileName.empty() ? QStringLiteral("Untitled")
-                                                    : FromCp1252(ExtractFileName(project.FileName)));
+                                                    : PathToQt(project.FileName.FileName()));
     }
     if (runs.empty()) return;
 

@@ -9,6 +9,7 @@
 #include "model/options.h"
 #include "model/project.h"
 #include "platform/qtcp1252.h"
+#include "platform/qtpath.h"
 #include "platform/uiservices.h"
 #include "util/qorstring.h"
 #include "widgets/actiontable.h"
@@ -81,13 +82,12 @@ void TProjectCommands::actOpenExecute() {
     FileDialogRequest req;
     req.caption = QStringLiteral("Open");
     req.filter = QString::fromLatin1(kProjectFilter);
-    req.folder = FromCp1252(ctx_.Options().LastOpenDir);
+    req.folder = PathToQt(ctx_.Options().LastOpenDir);
     req.defaultSuffix = QStringLiteral("qpf");
-    const std::optional<QString> file = ctx_.Ui().OpenFileName(req);
-    if (!file) return;
-    const std::string name = ToCp1252(*file);
-    OpenProjectFile(name);
-    ctx_.Options().LastOpenDir = ExtractFilePath(name);
+    const std::optional<DiskPath> name = ctx_.Ui().AskOpenFile(req);
+    if (!name) return;
+    OpenProjectFile(*name);
+    ctx_.Options().LastOpenDir = name->Folder();
 }
 
 void TProjectCommands::actSaveExecute() {
@@ -106,8 +106,8 @@ void TProjectCommands::SetDefaultTopicText(TTopicNode& node) const {
 }
 
 QString TProjectCommands::BuildCaption() const {
-    const std::string& file = ctx_.Project().FileName;
-    const QString name = file.empty() ? QStringLiteral("[Untitled]") : FromCp1252(ExtractFileName(file));
+    const DiskPath& file = ctx_.Project().FileName;
+    const QString name = file.empty() ? QStringLiteral("[Untitled]") : PathToQt(file.FileName());
     return QStringLiteral("Quillmark 1.51 - ") + name;
 }
 
@@ -116,8 +116,7 @@ QString TProjectCommands::BuildCaption() const {
 bool TProjectCommands::QuerySaveChanges() {
     TProject& project = ctx_.Project();
     if (!project.Modified) return true;
-    const QString name =
-        project.FileName.empty() ? QStringLiteral("Untitled") : FromCp1252(ExtractFileName(project.FileName));
+    const QString name = project.FileName.empty() ? QStringLiteral("Untitled") : PathToQt(project.FileName.FileName());
     switch (ctx_.Ui().Message(MsgKind::Confirmation,
                               QStringLiteral("Save changes to project ") + name + QStringLiteral("?"),
                               MsgButtons::YesNoCancel)) {
@@ -135,7 +134,7 @@ bool TProjectCommands::SaveProject() {
         project.SaveToFile(project.FileName);
     } catch (const std::exception& e) {
         // The caller (New, Open, Close, Reopen) must stop: nothing is discarded.
-        ctx_.Ui().ErrorBox(FromCp1252(e.what()));
+        ctx_.Ui().ErrorBox(FromMessage(e.what()));
         return false;
     }
     project.Modified = false;
@@ -149,25 +148,25 @@ bool TProjectCommands::SaveProjectAs() {
     FileDialogRequest req;
     req.caption = QStringLiteral("Save As");
     req.filter = QString::fromLatin1(kProjectFilter);
-    req.folder = FromCp1252(options.LastSaveDir);
-    req.fileName = FromCp1252(ExtractFileName(project.FileName));
+    req.folder = PathToQt(options.LastSaveDir);
+    req.fileName = PathToQt(project.FileName.FileName());
     req.defaultSuffix = QStringLiteral("qpf");
-    req.confirmOverwrite = true;
-    const std::optional<QString> chosen = ctx_.Ui().SaveFileName(req);
+    // Whatever the name, a file that is there is replaced only when the user says so.
+    const std::optional<DiskPath> chosen = ctx_.Ui().AskSaveFile(req);
     if (!chosen) return false;
-    const std::string name = ToCp1252(*chosen);
+    const DiskPath name = *chosen;
     ctx_.StoreCurrentModule();
     try {
         project.SaveToFile(name);
     } catch (const std::exception& e) {
-        ctx_.Ui().ErrorBox(FromCp1252(e.what()));
+        ctx_.Ui().ErrorBox(FromMessage(e.what()));
         return false;
     }
     project.Modified = false;
     options.LastProject = name;
     ctx_.Mru().Add(name);
     ctx_.UpdateCaption();
-    options.LastSaveDir = ExtractFilePath(name);
+    options.LastSaveDir = name.Folder();
     return true;
 }
 
@@ -186,13 +185,13 @@ void TProjectCommands::EnsureContentsTopic(TProject& project) const {
     SetDefaultTopicText(node);
 }
 
-bool TProjectCommands::OpenProjectFile(const std::string& fileName) {
+bool TProjectCommands::OpenProjectFile(const DiskPath& fileName) {
     auto fresh = std::make_unique<TProject>();
     try {
         fresh->LoadFromFile(fileName);
     } catch (const std::exception& e) {
         ctx_.Mru().Remove(fileName);
-        ctx_.Ui().ErrorBox(FromCp1252(e.what()));
+        ctx_.Ui().ErrorBox(FromMessage(e.what()));
         return false;
     }
     fresh->FileName = fileName;

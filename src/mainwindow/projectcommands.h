@@ -7,6 +7,7 @@
 #include <string_view>
 
 #include "mainwindow/commandhandler.h"
+#include "util/diskpath.h"
 
 class QAction;
 
@@ -32,7 +33,7 @@ public:
     bool QuerySaveChanges();
     // Opens a project file in place of the open one; false (with the error
     // shown) when it cannot be read.
-    bool OpenProjectFile(const std::string& fileName);
+    bool OpenProjectFile(const DiskPath& fileName);
     bool SaveProject();
     bool SaveProjectAs();
     // Asks to save, then resets to a new project; false when refused.

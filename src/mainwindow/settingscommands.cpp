@@ -105,7 +105,7 @@ void TSettingsCommands::actOptionsExecute() {
         try {
             engine->SaveUserDictionary();
         } catch (const Error& e) {
-            ctx_.Ui().ErrorBox(FromCp1252(e.what()));
+            ctx_.Ui().ErrorBox(FromMessage(e.what()));
         }
     }
     ctx_.Dialogs().RunOptions(run);
@@ -123,7 +123,7 @@ void TSettingsCommands::ApplyDictionaries(const TOptionsRun& run) {
             engine->LoadUserDictionary(personal);
             ctx_.Options().UserDictionary = engine->UserDictionaryName();
         } catch (const Error& e) {
-            ctx_.Ui().ErrorBox(FromCp1252(e.what()));
+            ctx_.Ui().ErrorBox(FromMessage(e.what()));
         }
     }
 }
@@ -147,7 +147,7 @@ void TSettingsCommands::ApplyOptions(const TOptionsRun& run) {
         ctx_.Options().Dictionary = engine->MainDictionaryName();
     } catch (const Error& e) {
         status.SetReady();
-        ctx_.Ui().ErrorBox(FromCp1252(e.what()));
+        ctx_.Ui().ErrorBox(FromMessage(e.what()));
         return;
     }
     status.SetReady();

@@ -233,7 +233,7 @@ void TSpellCommands::SaveUserDictionary() {
     try {
         engine->SaveUserDictionary();
     } catch (const std::exception& e) {
-        ctx_.Ui().ErrorBox(FromCp1252(e.what()));
+        ctx_.Ui().ErrorBox(FromMessage(e.what()));
     }
 }
 

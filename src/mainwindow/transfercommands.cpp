@@ -57,30 +57,28 @@ void TTransferCommands::ReplaceEditorText(const std::string& rtf) {
 }
 
 void TTransferCommands::actImportRtfExecute() {
-    const std::optional<QString> file = ctx_.Ui().OpenFileName(FileRequest("Import Rich Text File", kRtfFilter, "rtf"));
+    const std::optional<DiskPath> file = ctx_.Ui().AskOpenFile(FileRequest("Import Rich Text File", kRtfFilter, "rtf"));
     if (!file) return;
     // Read whole before anything changes; a refusal names the file.
-    ReplaceEditorText(ReadWholeFile(ToCp1252(*file), kMaxImportFileBytes));
+    ReplaceEditorText(ReadWholeFile(*file, kMaxImportFileBytes));
 }
 
 void TTransferCommands::actImportTextExecute() {
-    const std::optional<QString> file = ctx_.Ui().OpenFileName(FileRequest("Import Text File", kTextFilter, "txt"));
-    if (!file) return;
-    const std::string name = ToCp1252(*file);
+    const std::optional<DiskPath> name = ctx_.Ui().AskOpenFile(FileRequest("Import Text File", kTextFilter, "txt"));
+    if (!name) return;
     const std::string rtf =
-        ImportTextToRtf(ReadWholeFile(name, kMaxImportFileBytes), ctx_.Editor()->defaultCharFormat());
+        ImportTextToRtf(ReadWholeFile(*name, kMaxImportFileBytes), ctx_.Editor()->defaultCharFormat());
     if (rtf.size() > projectfile::MaxModuleTextBytes)
-        throw Error("The file " + QuoteInput(name) + " is too large to import: its text would pass the limit of " +
+        throw Error("The file " + QuoteInput(name->MessageText()) +
+                    " is too large to import: its text would pass the limit of " +
                     std::to_string(projectfile::MaxModuleTextBytes >> 20) + " MB of a module.");
     ReplaceEditorText(rtf);
 }
 
 void TTransferCommands::actExportRtfExecute() {
-    FileDialogRequest request = FileRequest("Export Rich Text File", kRtfFilter, "rtf");
-    request.confirmOverwrite = true;
-    const std::optional<QString> file = ctx_.Ui().SaveFileName(request);
+    const std::optional<DiskPath> file = ctx_.Ui().AskSaveFile(FileRequest("Export Rich Text File", kRtfFilter, "rtf"));
     if (!file) return;
-    WriteFileAtomic(ToCp1252(*file), ctx_.Editor()->GetRtfText());
+    WriteFileAtomic(*file, ctx_.Editor()->GetRtfText());
     ctx_.Status().SetStatus(QString::fromLatin1(kMsgTopicExported));
 }
 

@@ -4,7 +4,7 @@
 #include <QFileInfo>
 
 #include "platform/qtcp1252.h"
-#include "util/fileio.h"
+#include "platform/qtpath.h"
 
 namespace qm {
 
@@ -28,8 +28,7 @@ TUserToolsMenu::~TUserToolsMenu() { tools_.SetOnChange({}); }
 
 QIcon TUserToolsMenu::ToolIcon(const TTool& tool) {
     static QFileIconProvider provider;
-    const QString native = QString::fromStdU16String(ToFsPath(tool.Path).u16string());
-    return provider.icon(QFileInfo(native));
+    return provider.icon(QFileInfo(PathToQt(tool.Path)));
 }
 
 void TUserToolsMenu::Rebuild() {

@@ -89,7 +89,7 @@ int TMacros::LoadFromText(std::string_view text) {
     return malformed;
 }
 
-void TMacros::LoadFromFile(std::string_view path) {
+void TMacros::LoadFromFile(const DiskPath& path) {
     Clear();
     std::string text;
     try {

@@ -11,6 +11,8 @@
 #include <string_view>
 #include <vector>
 
+#include "util/diskpath.h"
+
 namespace qm {
 
 inline constexpr int kMaxMacroParams = 6;
@@ -53,7 +55,7 @@ public:
     int LoadFromText(std::string_view text);
     // Clears the catalogue and reads the file; a missing or unreadable file
     // leaves it empty. Nothing is reported.
-    void LoadFromFile(std::string_view path);
+    void LoadFromFile(const DiskPath& path);
 
 private:
     std::vector<TMacroInfo> items_;

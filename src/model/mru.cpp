@@ -1,10 +1,11 @@
 #include "model/mru.h"
 
 #include <algorithm>
+#include <optional>
 
 namespace qm {
 
-void TMru::Add(const std::string& file) {
+void TMru::Add(const DiskPath& file) {
     if (!file.empty()) {
         auto it = std::find(slots_.begin(), slots_.end(), file);
         // An existing name moves up from its slot; a new one pushes the last out.
@@ -15,7 +16,7 @@ void TMru::Add(const std::string& file) {
     UpdateMenus();
 }
 
-void TMru::Remove(const std::string& file) {
+void TMru::Remove(const DiskPath& file) {
     auto it = std::find(slots_.begin(), slots_.end(), file);
     if (it != slots_.end() && !file.empty()) {
         std::rotate(it, it + 1, slots_.end());
@@ -26,16 +27,15 @@ void TMru::Remove(const std::string& file) {
 
 void TMru::Clear() {
     ClearMenus();
-    for (std::string& s : slots_) s.clear();
+    for (DiskPath& s : slots_) s.clear();
 }
 
-std::string TMru::GetItem(int i) const {
-    return i >= 1 && i <= kMruCount ? slots_[static_cast<std::size_t>(i - 1)] : std::string();
+DiskPath TMru::GetItem(int i) const {
+    return i >= 1 && i <= kMruCount ? slots_[static_cast<std::size_t>(i - 1)] : DiskPath();
 }
 
 int TMru::Count() const {
-    return static_cast<int>(
-        std::count_if(slots_.begin(), slots_.end(), [](const std::string& s) { return !s.empty(); }));
+    return static_cast<int>(std::count_if(slots_.begin(), slots_.end(), [](const DiskPath& s) { return !s.empty(); }));
 }
 
 void TMru::AttachMenu(MenuSetter setter) {
@@ -49,9 +49,9 @@ void TMru::AttachMenu(MenuSetter setter) {
 
 void TMru::UpdateMenu(const MenuSetter& menu) const {
     for (int k = 0; k < kMruCount; ++k) {
-        const std::string& name = slots_[static_cast<std::size_t>(k)];
+        const DiskPath& name = slots_[static_cast<std::size_t>(k)];
         const bool used = !name.empty();
-        menu(k, used ? "&" + std::to_string(k) + " " + name : "<No Project>", used);
+        menu(k, used ? "&" + std::to_string(k) + " " + name.MessageText() : "<No Project>", used);
     }
 }
 
@@ -71,8 +71,8 @@ void TMru::LoadFromRegistry(const SettingsStore& store) {
     if (!store.KeyExists(kMruKey)) return;
     for (int n = kMruCount; n >= 1; --n) {
         try {
-            const std::string file = store.ReadString(kMruKey, "MRU" + std::to_string(n));
-            if (!file.empty()) Add(file);
+            const std::optional<DiskPath> file = store.FindPath(kMruKey, "MRU" + std::to_string(n));
+            if (file && !file->empty()) Add(file->Absolute());
         } catch (const qm::Error&) {
             // A value that is not a string is skipped.
         }
@@ -82,7 +82,7 @@ void TMru::LoadFromRegistry(const SettingsStore& store) {
 void TMru::SaveToRegistry(SettingsStore& store) const {
     try {
         for (int n = 1; n <= kMruCount; ++n)
-            store.WriteString(kMruKey, "MRU" + std::to_string(n), slots_[static_cast<std::size_t>(n - 1)]);
+            store.WritePath(kMruKey, "MRU" + std::to_string(n), slots_[static_cast<std::size_t>(n - 1)]);
     } catch (const qm::Error&) {
         // Nothing is reported for settings that cannot be saved.
     }

@@ -12,7 +12,7 @@ namespace qm {
 namespace {
 
 // How a field is kept in the store. Bin fields are raw bytes of a fixed size.
-enum class Reg { Str, Int, Bool, Bin };
+enum class Reg { Str, Path, Int, Bool, Bin };
 enum class Group { Settings, Docking };
 
 struct BoolAt {
@@ -24,9 +24,9 @@ struct ByteAt {
     int Index;
 };
 
-using FieldRef = std::variant<std::string TOptions::*, bool TOptions::*, std::uint8_t TOptions::*,
+using FieldRef = std::variant<std::string TOptions::*, DiskPath TOptions::*, bool TOptions::*, std::uint8_t TOptions::*,
                               std::int32_t TOptions::*, TScreenRect TOptions::*, BoolAt, ByteAt>;
-using FieldPtr = std::variant<std::string*, bool*, std::uint8_t*, std::int32_t*, TScreenRect*>;
+using FieldPtr = std::variant<std::string*, DiskPath*, bool*, std::uint8_t*, std::int32_t*, TScreenRect*>;
 
 // No default: the field is left alone by SetDefaults.
 struct NoDefault {};
@@ -45,6 +45,7 @@ FieldPtr Resolve(TOptions& o, const FieldRef& f) {
     struct V {
         TOptions& o;
         FieldPtr operator()(std::string TOptions::*m) const { return &(o.*m); }
+        FieldPtr operator()(DiskPath TOptions::*m) const { return &(o.*m); }
         FieldPtr operator()(bool TOptions::*m) const { return &(o.*m); }
         FieldPtr operator()(std::uint8_t TOptions::*m) const { return &(o.*m); }
         FieldPtr operator()(std::int32_t TOptions::*m) const { return &(o.*m); }
@@ -56,8 +57,8 @@ FieldPtr Resolve(TOptions& o, const FieldRef& f) {
 }
 
 // The one description of every option, in the order the values are read
-// (and written). Types: str string, int 32-bit number, bool number 0/1,
-// bin n bytes of the field.
+// (and written). Types: str string, path a string naming a file or folder,
+// int 32-bit number, bool number 0/1, bin n bytes of the field.
 const std::vector<OptionDef>& Table() {
     static const std::vector<OptionDef> table = [] {
         using O = TOptions;
@@ -65,9 +66,9 @@ const std::vector<OptionDef>& Table() {
         const auto D = Group::Docking;
         const NoDefault none{};
         std::vector<OptionDef> t = {
-            {"CompilerPath", S, Reg::Str, 0, &O::CompilerPath, std::string_view("")},
-            {"LastOpenDir", S, Reg::Str, 0, &O::LastOpenDir, none},
-            {"LastSaveDir", S, Reg::Str, 0, &O::LastSaveDir, none},
+            {"CompilerPath", S, Reg::Path, 0, &O::CompilerPath, std::string_view("")},
+            {"LastOpenDir", S, Reg::Path, 0, &O::LastOpenDir, none},
+            {"LastSaveDir", S, Reg::Path, 0, &O::LastSaveDir, none},
             {"DefFont", S, Reg::Str, 0, &O::DefFont, std::string_view("MS Sans Serif")},
             {"DefFontSize", S, Reg::Int, 0, &O::DefFontSize, 8},
             {"Dictionary", S, Reg::Str, 0, &O::Dictionary, std::string_view("english")},
@@ -104,7 +105,7 @@ const std::vector<OptionDef>& Table() {
             {"ShowRtf", S, Reg::Bin, 1, &O::ShowRtf, 0},
             {"HistoryStack", S, Reg::Int, 0, &O::HistoryStack, 300},
             {"IdIncrement", S, Reg::Int, 0, &O::IdIncrement, 5},
-            {"LastProject", S, Reg::Str, 0, &O::LastProject, std::string_view("")},
+            {"LastProject", S, Reg::Path, 0, &O::LastProject, std::string_view("")},
             {"HotCursor", S, Reg::Bool, 0, &O::HotCursor, 1},
             {"ScaleMode", S, Reg::Bin, 1, &O::ScaleMode, 0},
         };
@@ -188,6 +189,11 @@ bool ReadOption(const SettingsStore& store, const OptionDef& d, TOptions& o) {
             if (s) *std::get<std::string*>(f) = std::move(*s);
             return s.has_value();
         }
+        case Reg::Path: {
+            auto p = store.FindPath(key, d.Name);
+            if (p) *std::get<DiskPath*>(f) = std::move(*p);
+            return p.has_value();
+        }
         case Reg::Int: {
             const auto n = store.FindInteger(key, d.Name);
             if (n) *std::get<std::int32_t*>(f) = *n;
@@ -213,6 +219,7 @@ void WriteOption(SettingsStore& store, const OptionDef& d, TOptions& o) {
     const char* key = KeyOf(d.Grp);
     switch (d.Type) {
         case Reg::Str: store.WriteString(key, d.Name, *std::get<std::string*>(f)); break;
+        case Reg::Path: store.WritePath(key, d.Name, *std::get<DiskPath*>(f)); break;
         case Reg::Int: store.WriteInteger(key, d.Name, *std::get<std::int32_t*>(f)); break;
         case Reg::Bool: store.WriteBool(key, d.Name, *std::get<bool*>(f)); break;
         case Reg::Bin: {
@@ -227,7 +234,10 @@ void ApplyDefault(const OptionDef& d, TOptions& o) {
     if (std::holds_alternative<NoDefault>(d.Def)) return;
     const FieldPtr f = Resolve(o, d.Field);
     if (auto s = std::get_if<std::string_view>(&d.Def)) {
-        *std::get<std::string*>(f) = std::string(*s);
+        if (auto path = std::get_if<DiskPath*>(&f))
+            **path = DiskPath(*s);
+        else
+            *std::get<std::string*>(f) = std::string(*s);
         return;
     }
     const std::int32_t v = std::get<std::int32_t>(d.Def);
@@ -281,6 +291,9 @@ void TOptions::LoadFromRegistry(const SettingsStore& store) {
     LoadGroup(store, Group::Settings, *this);
     LoadGroup(store, Group::Docking, *this);
     ClampLoaded();
+    // A project named relative to the folder the program was started in
+    // stays the same project wherever the program goes.
+    LastProject = LastProject.Absolute();
 }
 
 void TOptions::SaveToRegistry(SettingsStore& store) const {

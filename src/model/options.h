@@ -39,7 +39,7 @@ public:
     // Every field zero or empty, as before loading.
     TOptions() = default;
 
-    std::string CompilerPath;
+    DiskPath CompilerPath;  // the folder of "hcrtf.exe"
     bool StartMakeNew = false;
     bool StartOpenLast = false;
     bool AcDoNothing = false;
@@ -58,9 +58,9 @@ public:
     std::int32_t EditColor = 0;  // 0x00BBGGRR
     std::uint8_t DoneStyle = 0;
     std::int32_t DoneColor = 0;
-    std::string LastProject;
-    std::string LastOpenDir;
-    std::string LastSaveDir;
+    DiskPath LastProject;  // absolute once loaded
+    DiskPath LastOpenDir;
+    DiskPath LastSaveDir;
     std::string DefFont;
     std::int32_t DefFontSize = 0;
     bool TagsDialogs = false;

@@ -4,6 +4,7 @@
 #include <limits>
 #include <memory>
 #include <new>
+#include <optional>
 #include <stdexcept>
 
 #include "model/projectfile.h"
@@ -34,29 +35,22 @@ bool SameFolder(std::string_view a, std::string_view b) {
 // An image folder as the help compiler finds it: a relative one counts from
 // the help project's folder, which is the project's own folder, not from
 // wherever the program was started.
-std::string ImageFolderPath(std::string_view projectFolder, const std::string& folder) {
+DiskPath ImageFolderPath(const DiskPath& projectFolder, const std::string& folder) {
     const bool absolute = IsSeparator(folder[0]) || (folder.size() >= 2 && folder[1] == ':');
-    return absolute || projectFolder.empty() ? folder : std::string(projectFolder) + folder;
-}
-
-// ExtractFilePath as a part of `path`: a build asks for it once per image.
-std::string_view FolderPart(std::string_view path) {
-    for (std::size_t i = path.size(); i-- > 0;)
-        if (IsSeparator(path[i]) || path[i] == ':') return path.substr(0, i + 1);
-    return {};
+    return absolute ? DiskPath(folder) : projectFolder / DiskPath(folder);
 }
 
 // `name` in `folder` as the help compiler finds a picture there: the folder
 // in any case, the name as written, else its file name alone. Through the
 // build's listing cache when there is one.
-std::string FindIn(TFolderCache* cache, std::string_view folder, std::string_view name) {
-    std::string dir(folder);
+DiskPath FindIn(TFolderCache* cache, const DiskPath& folder, std::string_view name) {
+    DiskPath dir = folder;
     if (!folder.empty()) {
         dir = cache ? cache->FindFolder(folder) : FindFolderAnyCase(folder);
         if (dir.empty()) return {};
     }
     const auto find = [&](std::string_view n) { return cache ? cache->FindFile(dir, n) : FindFileInFolder(dir, n); };
-    std::string found = find(name);
+    DiskPath found = find(name);
     if (found.empty()) {
         // The file name alone (ExtractFileName), when the name holds a folder.
         std::size_t cut = name.size();
@@ -164,20 +158,20 @@ void TProject::NewProject() {
     Windows.Add().SetName("main");
 }
 
-std::string TProject::FindInSearchPath(std::string_view name, TFolderCache* cache) const {
+DiskPath TProject::FindInSearchPath(std::string_view name, TFolderCache* cache) const {
     if (name.empty()) return {};
     // The project's own folder first (the current folder for a new project),
     // then each image folder in the user's order.
-    std::string found = FindIn(cache, FolderPart(FileName), name);
+    DiskPath found = FindIn(cache, FileName.Folder(), name);
     return found.empty() ? FindInImageFolders(name, cache) : found;
 }
 
-std::string TProject::FindInImageFolders(std::string_view name, TFolderCache* cache) const {
+DiskPath TProject::FindInImageFolders(std::string_view name, TFolderCache* cache) const {
     if (name.empty() || BmRoot.empty()) return {};
-    const std::string_view projectFolder = FolderPart(FileName);
+    const DiskPath projectFolder = FileName.Folder();
     for (const auto& folder : BmRoot) {
         if (folder.empty()) continue;  // an empty entry names no folder
-        std::string found = FindIn(cache, ImageFolderPath(projectFolder, folder), name);
+        DiskPath found = FindIn(cache, ImageFolderPath(projectFolder, folder), name);
         if (!found.empty()) return found;
     }
     return {};
@@ -186,15 +180,15 @@ std::string TProject::FindInImageFolders(std::string_view name, TFolderCache* ca
 std::vector<TFolderCache::TListedNames> TProject::SearchPathNames(TFolderCache& cache) const {
     std::vector<TFolderCache::TListedNames> names;
     // The folders of FindIn, in the same order.
-    const auto add = [&](std::string_view folder) {
+    const auto add = [&](const DiskPath& folder) {
         if (folder.empty()) {
             names.push_back(cache.ListedNames(folder));
             return;
         }
-        const std::string dir = cache.FindFolder(folder);
+        const DiskPath dir = cache.FindFolder(folder);
         if (!dir.empty()) names.push_back(cache.ListedNames(dir));
     };
-    const std::string_view projectFolder = FolderPart(FileName);
+    const DiskPath projectFolder = FileName.Folder();
     add(projectFolder);
     for (const auto& folder : BmRoot)
         if (!folder.empty()) add(ImageFolderPath(projectFolder, folder));
@@ -279,17 +273,20 @@ std::string TProject::SaveToBytes() const {
     return w.take();
 }
 
-void TProject::SaveToFile(const std::string& name) {
+void TProject::SaveToFile(const DiskPath& name) {
     const auto oldHlp = HlpFile;
     const auto oldCnt = CntFile;
+    // The file-name part of the project file with the help extensions; the
+    // contents-file name is derived only together with the help-file name. A
+    // name Windows-1252 cannot hold gives none: the help project could not
+    // name it, and the build says so.
     if (HlpFile.Empty()) {
-        // The file-name part of the project file with the help extensions; the
-        // contents-file name is derived only together with the help-file name.
-        std::string base = ExtractFileName(name);
-        ChangeExtension(base, "hlp");
-        HlpFile.Set(base);
-        ChangeExtension(base, "cnt");
-        CntFile.Set(base);
+        if (std::optional<std::string> base = name.FileName().ModelText()) {
+            ChangeExtension(*base, "hlp");
+            HlpFile.Set(*base);
+            ChangeExtension(*base, "cnt");
+            CntFile.Set(*base);
+        }
     }
     try {
         const std::size_t size = CheckedFileSize(*this);
@@ -309,7 +306,7 @@ void TProject::SaveToFile(const std::string& name) {
     } catch (const std::exception&) {
         HlpFile = oldHlp;
         CntFile = oldCnt;
-        throw Error(std::string(pf::MsgErrorWriting) + QuoteInput(name));
+        throw Error(std::string(pf::MsgErrorWriting) + QuoteInput(name.MessageText()));
     }
     FileName = name;
 }
@@ -366,16 +363,16 @@ void TProject::LoadFromBytes(std::string_view data, const std::string& name) {
     }
 }
 
-void TProject::LoadFromFile(const std::string& name) {
+void TProject::LoadFromFile(const DiskPath& name) {
     try {
         // Parsed as it is read, through a small buffer: a copy of the whole
         // file in memory beside the topics cost as much as reading it.
         FileReader file(name, pf::MaxFileBytes);
-        BinaryReader r(file, file.Size(), name);
+        BinaryReader r(file, file.Size(), name.MessageText());
         loadFrom(r);
     } catch (const std::bad_alloc&) {
         Clear();
-        throw Error(CreateFileAccessError(name, true, winerr::NotEnoughMemory).what());
+        throw Error(CreateFileAccessError(name.MessageText(), true, winerr::NotEnoughMemory).what());
     } catch (const std::exception& e) {
         Clear();
         throw Error(e.what());

@@ -38,7 +38,7 @@ public:
     TProject(const TProject&) = delete;
     TProject& operator=(const TProject&) = delete;
 
-    std::string FileName;   // full path of the project file; empty when new
+    DiskPath FileName;      // full path of the project file; empty when new
     bool Modified = false;  // never stored
     TTopics Topics;
     TWindows Windows;
@@ -85,15 +85,15 @@ public:
     // With a cache, each folder is listed once for all the look-ups that
     // share it (a build's); without one, at each look-up.
     bool FileExistsInSearchPath(std::string_view name, TFolderCache* cache = nullptr) const;
-    // The path found by that search, or "" when none.
-    std::string FindInSearchPath(std::string_view name, TFolderCache* cache = nullptr) const;
+    // The path found by that search, or an empty one when none.
+    DiskPath FindInSearchPath(std::string_view name, TFolderCache* cache = nullptr) const;
     // The names of every folder that search looks in (one that is not there
     // has none), through `cache`: a plain file name (no folder part) none of
     // them may hold is not found, which several threads can ask at once.
     std::vector<TFolderCache::TListedNames> SearchPathNames(TFolderCache& cache) const;
     // As FindInSearchPath, but in the BmRoot folders only (the image
     // preview's search, which skips the project's own folder).
-    std::string FindInImageFolders(std::string_view name, TFolderCache* cache = nullptr) const;
+    DiskPath FindInImageFolders(std::string_view name, TFolderCache* cache = nullptr) const;
     // True when `folder` equals a BmRoot entry ignoring ASCII case, "\" and
     // "/" counting as the same character.
     bool IsBmRootFolder(std::string_view folder) const;
@@ -101,13 +101,14 @@ public:
     void CollectBuildTags(StringList& list) const;
 
     // Writes the project file atomically. When HlpFile is empty it is derived
-    // from `name` (and CntFile with it). FileName becomes `name` only after
-    // the file is in place; a failure leaves FileName, HlpFile, CntFile and
-    // the old file unchanged and raises qm::Error (EFileAccess for file errors).
-    void SaveToFile(const std::string& name);
+    // from `name` (and CntFile with it), where Windows-1252 can write the
+    // name. FileName becomes `name` only after the file is in place; a
+    // failure leaves FileName, HlpFile, CntFile and the old file unchanged
+    // and raises qm::Error (EFileAccess for file errors).
+    void SaveToFile(const DiskPath& name);
     // Reads a project file over everything but FileName (the caller sets it).
     // On any failure the project is cleared and qm::Error is raised.
-    void LoadFromFile(const std::string& name);
+    void LoadFromFile(const DiskPath& name);
     // LoadFromFile on bytes already read; `name` is used in messages.
     void LoadFromBytes(std::string_view data, const std::string& name);
     // The project-file bytes of the project as it is (no names derived).

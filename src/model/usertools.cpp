@@ -6,14 +6,14 @@
 
 namespace qm {
 
-bool TUserTools::Add(const std::string& path, const std::string& name) {
+bool TUserTools::Add(const DiskPath& path, const std::string& name) {
     if (!CanAdd()) return false;
     tools_.push_back(TTool{path, name});
     Changed();
     return true;
 }
 
-void TUserTools::SetTool(int i, const std::string& path, const std::string& name) {
+void TUserTools::SetTool(int i, const DiskPath& path, const std::string& name) {
     if (i < 0 || i >= Count()) return;
     tools_[static_cast<std::size_t>(i)] = TTool{path, name};
     Changed();
@@ -54,6 +54,13 @@ void TUserTools::LoadFromRegistry(const SettingsStore& store) {
             return std::string();  // the store noted what it could not read
         }
     };
+    auto path = [&](const std::string& name) {
+        try {
+            return store.FindPath(kToolsKey, name).value_or(DiskPath());
+        } catch (const std::exception&) {
+            return DiskPath();
+        }
+    };
     auto stored = [&](int n) {
         try {
             return store.ValueExists(kToolsKey, "ToolPath" + std::to_string(n)) ||
@@ -69,7 +76,7 @@ void TUserTools::LoadFromRegistry(const SettingsStore& store) {
     } catch (const std::exception&) {
     }
     for (int n = 1; CanAdd() && (count ? n <= *count : stored(n)); ++n)
-        Add(text("ToolPath" + std::to_string(n)), text("ToolName" + std::to_string(n)));
+        Add(path("ToolPath" + std::to_string(n)), text("ToolName" + std::to_string(n)));
 }
 
 void TUserTools::SaveToRegistry(SettingsStore& store) const {
@@ -81,7 +88,7 @@ void TUserTools::SaveToRegistry(SettingsStore& store) const {
         store.WriteInteger(kToolsKey, "Count", Count());
         for (int n = 1; n <= Count(); ++n) {
             const TTool& t = tools_[static_cast<std::size_t>(n - 1)];
-            store.WriteString(kToolsKey, "ToolPath" + std::to_string(n), t.Path);
+            store.WritePath(kToolsKey, "ToolPath" + std::to_string(n), t.Path);
             store.WriteString(kToolsKey, "ToolName" + std::to_string(n), t.Name);
         }
     } catch (const qm::Error&) {

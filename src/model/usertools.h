@@ -15,7 +15,7 @@ inline constexpr int kMaxUserTools = 10;
 inline constexpr const char* kToolsKey = "Tools";
 
 struct TTool {
-    std::string Path;  // the program to run
+    DiskPath Path;     // the program to run (or a document to open)
     std::string Name;  // the display name
     bool operator==(const TTool&) const = default;
 };
@@ -23,9 +23,9 @@ struct TTool {
 class TUserTools {
 public:
     // Appends a tool; refused (false) when there are already 10.
-    bool Add(const std::string& path, const std::string& name);
+    bool Add(const DiskPath& path, const std::string& name);
     // Changes tool i (0-based); ignored when out of range.
-    void SetTool(int i, const std::string& path, const std::string& name);
+    void SetTool(int i, const DiskPath& path, const std::string& name);
     // A copy of tool i; empty when out of range.
     TTool GetTool(int i) const;
     // Removes tool i; the following tools move down one place.

@@ -14,4 +14,6 @@ QString FromCp1252(std::string_view s) {
 }
 std::string ToCp1252(const QString& s) { return Utf16ToCp1252(s.toStdU16String()); }
 
+QString FromMessage(std::string_view message) { return QString::fromStdU16String(MessageToUtf16(message)); }
+
 }  // namespace qm

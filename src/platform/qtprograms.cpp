@@ -9,22 +9,17 @@
 #include <QTemporaryFile>
 #include <QUrl>
 
+#include "platform/qtpath.h"
 #include "platform/uiservices.h"
 #include "util/cp1252.h"
-#include "util/fileio.h"
 
 namespace qm {
 
 namespace {
 
-// A model path (cp1252, either separator) as the toolkit's file name.
-QString QtPath(const std::string& path) {
-    if (path.empty()) return {};
-    return QString::fromStdU16String(ToFsPath(path).u16string());
-}
-
 QString QtText(const std::string& s) { return QString::fromStdU16String(Cp1252ToUtf16(s)); }
 std::string ModelText(const QString& s) { return Utf16ToCp1252(s.toStdU16String()); }
+QString QtArgument(const std::u16string& s) { return QString::fromStdU16String(s); }
 
 }  // namespace
 
@@ -56,8 +51,8 @@ QString WinePath(const QString& path) {
 
 // ---------------------------------------------------------------------------
 
-CompilerAvailability QtCompilerRunner::Availability(const std::string& compilerFile) const {
-    const QString file = QtPath(compilerFile);
+CompilerAvailability QtCompilerRunner::Availability(const DiskPath& compilerFile) const {
+    const QString file = compilerFile.empty() ? QString() : PathToQt(compilerFile);
     if (file.isEmpty() || !QFileInfo(file).isFile()) return CompilerAvailability::Missing;
     if (IsNativeExecutable(file)) return CompilerAvailability::Native;
     return FindOnPath(QStringLiteral("wine")).isEmpty() ? CompilerAvailability::NoWine
@@ -66,30 +61,31 @@ CompilerAvailability QtCompilerRunner::Availability(const std::string& compilerF
 
 CompilerResult QtCompilerRunner::Run(const CompilerCall& call) {
     CompilerResult result;
-    const QString file = QtPath(call.compilerFile);
+    const QString file = PathToQt(call.compilerFile);
+    // The switches, then the help project as ONE argument (CompilerArguments).
+    QStringList project;
+    if (!call.switches.empty()) project << QtText(call.switches) << PathToQt(call.projectFile);
     QString program;
     QStringList arguments;
     switch (Availability(call.compilerFile)) {
         case CompilerAvailability::Missing:
-            result.failure = "The compiler " + call.compilerFile + " does not exist.";
+            result.failure = "The compiler " + call.compilerFile.MessageText() + " does not exist.";
             return result;
         case CompilerAvailability::NoWine: result.failure = kMsgCompilerNeedsWine; return result;
         case CompilerAvailability::Native:
             program = file;
-            for (const std::string& a : CompilerArguments(call)) arguments << QtText(a);
-            if (arguments.size() == 2) arguments[1] = QtPath(call.projectFile);
+            arguments = project;
             break;
         case CompilerAvailability::ThroughWine:
             program = FindOnPath(QStringLiteral("wine"));
             arguments << file;
-            for (const std::string& a : CompilerArguments(call)) arguments << QtText(a);
-            if (arguments.size() == 3) arguments[2] = WinePath(QtPath(call.projectFile));
+            if (!project.isEmpty()) arguments << project[0] << WinePath(project[1]);
             break;
     }
     QProcess process;
     process.setProgram(program);
     process.setArguments(arguments);
-    if (!call.workingFolder.empty()) process.setWorkingDirectory(QtPath(call.workingFolder));
+    if (!call.workingFolder.empty()) process.setWorkingDirectory(PathToQt(call.workingFolder));
     // The console output must never fill a pipe. Its error output goes to a
     // private file of ours, outside the work folder, so a run that leaves no
     // report can still say why; only its end is read.
@@ -102,7 +98,7 @@ CompilerResult QtCompilerRunner::Run(const CompilerCall& call) {
         process.setStandardErrorFile(QProcess::nullDevice());
     process.start();
     if (!process.waitForStarted(-1)) {
-        result.failure = ModelText(process.errorString());
+        result.failure = Utf16ToMessage(process.errorString().toStdU16String());
         if (result.failure.empty()) result.failure = "The compiler could not be started.";
         return result;
     }
@@ -148,28 +144,18 @@ int QtHelpViewer::RunningViewers() const {
 }
 
 bool QtHelpViewer::Show(const HelpRequest& request) {
-    switch (request.command) {
-        case HelpCommand::Context:
-            return Start(request.helpFile, {QStringLiteral("-N"), QString::number(request.context)}, request.window);
-        case HelpCommand::Index:
-            // The viewer's keyword switch; without a keyword it opens as for the contents.
-            if (!request.keyword.empty())
-                return Start(request.helpFile, {QStringLiteral("-k"), QtText(request.keyword)}, request.window);
-            break;
-        case HelpCommand::Contents: break;
-    }
-    return Start(request.helpFile, {}, request.window);
-}
-
-bool QtHelpViewer::Start(const std::string& helpFile, const QStringList& switches, const std::string& window) {
-    const QString file = QtPath(helpFile);
+    const QString file = PathToQt(request.helpFile);
+    // WinHelp names a window of the file after a ">".
+    const QString inWindow = request.window.empty() ? QString() : QStringLiteral(">") + QtText(request.window);
     QString program;
     QStringList arguments;
-    // WinHelp names a window of the file after a ">".
-    const QString inWindow = window.empty() ? QString() : QStringLiteral(">") + QtText(window);
+    const auto add = [&](const QString& shownFile) {
+        for (const std::u16string& a : HelpViewerArguments(request, (shownFile + inWindow).toStdU16String()))
+            arguments << QtArgument(a);
+    };
 #ifdef _WIN32
     program = QStringLiteral("winhlp32.exe");
-    arguments << switches << QDir::toNativeSeparators(file) + inWindow;
+    add(QDir::toNativeSeparators(file));
 #else
     program = FindOnPath(QStringLiteral("wine"));
     if (program.isEmpty()) {
@@ -179,7 +165,8 @@ bool QtHelpViewer::Start(const std::string& helpFile, const QStringList& switche
                             .arg(file));
         return false;
     }
-    arguments << QStringLiteral("winhlp32") << switches << WinePath(file) + inWindow;
+    arguments << QStringLiteral("winhlp32");
+    add(WinePath(file));
 #endif
     // Forget the viewers that have ended on their own.
     std::erase_if(viewers_, [](const std::unique_ptr<QProcess>& p) { return p->state() == QProcess::NotRunning; });
@@ -201,24 +188,46 @@ bool QtHelpViewer::Start(const std::string& helpFile, const QStringList& switche
 
 // ---------------------------------------------------------------------------
 
-LaunchResult QtShellLauncher::Open(const std::string& target) {
+LaunchResult QtShellLauncher::Open(const DiskPath& target) {
     LaunchResult r;
-    const QString text = QtText(target);
-    const QString path = QtPath(target);
-    const QUrl url =
-        QFileInfo::exists(path) ? QUrl::fromLocalFile(QFileInfo(path).absoluteFilePath()) : QUrl::fromUserInput(text);
-    r.ok = url.isValid() && QDesktopServices::openUrl(url);
-    if (!r.ok) r.failure = "\"" + target + "\" could not be opened.";
+    const QString path = PathToQt(target);
+    const QFileInfo info(path);
+    const std::string shown = "\"" + target.MessageText() + "\"";
+    if (target.empty() || !info.exists()) {
+        r.failure = shown + " could not be opened: there is no such file.";
+        return r;
+    }
+#ifndef _WIN32
+    // A program runs, as the shell runs it: no arguments, in the current
+    // folder. (On Windows the desktop's open runs programs itself.)
+    if (IsNativeExecutable(path)) {
+        QProcess process;
+        process.setProgram(info.absoluteFilePath());
+        process.setStandardInputFile(QProcess::nullDevice());
+        r.ok = process.startDetached();
+        if (!r.ok)
+            r.failure = "The program " + shown +
+                        " could not be started: " + Utf16ToMessage(process.errorString().toStdU16String());
+        return r;
+    }
+#endif
+    // A document opens in the program the desktop has for it.
+    r.ok = QDesktopServices::openUrl(QUrl::fromLocalFile(info.absoluteFilePath()));
+    if (!r.ok)
+        r.failure = shown + " could not be opened: it is not a program" +
+                    (info.isFile() && !info.isExecutable() ? std::string(" (it may not be run)") : std::string()) +
+                    ", and no program of the desktop opens it.";
     return r;
 }
 
-LaunchResult QtShellLauncher::Start(const std::string& program, const std::vector<std::string>& arguments,
-                                    const std::string& workingFolder) {
+LaunchResult QtShellLauncher::Start(const DiskPath& program, const std::vector<std::string>& arguments,
+                                    const DiskPath& workingFolder) {
     LaunchResult r;
     QStringList args;
-    for (const std::string& a : arguments) args << QtText(a);
-    r.ok = QProcess::startDetached(QtPath(program), args, QtPath(workingFolder));
-    if (!r.ok) r.failure = "The program \"" + program + "\" could not be started.";
+    for (const std::string& a : arguments) args << QString::fromUtf8(a.data(), static_cast<qsizetype>(a.size()));
+    r.ok =
+        QProcess::startDetached(PathToQt(program), args, workingFolder.empty() ? QString() : PathToQt(workingFolder));
+    if (!r.ok) r.failure = "The program \"" + program.MessageText() + "\" could not be started.";
     return r;
 }
 

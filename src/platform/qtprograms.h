@@ -27,7 +27,7 @@ QString WinePath(const QString& path);
 
 class QtCompilerRunner : public CompilerRunner {
 public:
-    CompilerAvailability Availability(const std::string& compilerFile) const override;
+    CompilerAvailability Availability(const DiskPath& compilerFile) const override;
     // Starts the compiler natively or through wine (then the project path is
     // given as a wine path) and waits for the process to end.
     CompilerResult Run(const CompilerCall& call) override;
@@ -48,18 +48,15 @@ public:
     int RunningViewers() const;
 
 private:
-    // Starts the viewer on `helpFile` with `switches` in front of the file;
-    // a `window` follows the file as "file>window".
-    bool Start(const std::string& helpFile, const QStringList& switches, const std::string& window = {});
     UiServices& ui_;
     std::vector<std::unique_ptr<QProcess>> viewers_;
 };
 
 class QtShellLauncher : public ShellLauncher {
 public:
-    LaunchResult Open(const std::string& target) override;
-    LaunchResult Start(const std::string& program, const std::vector<std::string>& arguments,
-                       const std::string& workingFolder) override;
+    LaunchResult Open(const DiskPath& target) override;
+    LaunchResult Start(const DiskPath& program, const std::vector<std::string>& arguments,
+                       const DiskPath& workingFolder) override;
 };
 
 }  // namespace qm

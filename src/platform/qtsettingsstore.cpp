@@ -24,6 +24,10 @@ QString ToQt(std::string_view cp1252) { return QString::fromStdU16String(Cp1252T
 
 std::string FromQt(const QString& s) { return Utf16ToCp1252(s.toStdU16String()); }
 
+// A string value's text is Unicode, kept as UTF-8.
+QString ValueToQt(std::string_view utf8) { return QString::fromUtf8(utf8.data(), static_cast<qsizetype>(utf8.size())); }
+std::string ValueFromQt(const QString& s) { return s.toStdString(); }
+
 // "Styles\3" + "Name" -> "Styles/3/Name".
 QString QtPath(std::string_view key, std::string_view name) {
     QString path = ToQt(NormalizeSettingsKey(key)).replace(QLatin1Char('\\'), QLatin1Char('/'));
@@ -254,14 +258,16 @@ bool QtSettingsStore::Sync() {
 std::optional<std::string> QtSettingsStore::PlainText(std::string_view key, std::string_view name) const {
     const auto it = notes_.PlainValues.constFind(QtPath(key, name));
     if (it == notes_.PlainValues.constEnd()) return std::nullopt;
-    return FromQt(it.value());
+    return ValueFromQt(it.value());
 }
 
 namespace {
 
 std::string LineSentence(const QString& file, const QtSettingsStore::FileLine& line, const char* outcome) {
-    return "Line " + std::to_string(line.Number) + " of \"" + QuoteInput(FromQt(file)) + "\" was not understood: \"" +
-           QuoteInput(FromQt(QString::fromUtf8(line.Text))) + "\". " + outcome;
+    // Message text: the file's name and the line as they are, whatever their characters.
+    return "Line " + std::to_string(line.Number) + " of \"" + QuoteInput(Utf16ToMessage(file.toStdU16String())) +
+           "\" was not understood: \"" + QuoteInput(Utf16ToMessage(QString::fromUtf8(line.Text).toStdU16String())) +
+           "\". " + outcome;
 }
 
 }  // namespace
@@ -328,14 +334,14 @@ std::optional<SettingValue> QtSettingsStore::GetValue(std::string_view key, std:
             const qlonglong n = v.toLongLong();
             if (n >= std::numeric_limits<std::int32_t>::min() && n <= std::numeric_limits<std::int32_t>::max())
                 return SettingValue::Integer(static_cast<std::int32_t>(n));
-            return SettingValue::String(FromQt(v.toString()));  // too wide for a number
+            return SettingValue::String(ValueFromQt(v.toString()));  // too wide for a number
         }
         case QMetaType::Bool: return SettingValue::Integer(v.toBool() ? 1 : 0);
         case QMetaType::QByteArray: {
             const QByteArray b = v.toByteArray();
             return SettingValue::Binary(std::string_view(b.constData(), static_cast<std::size_t>(b.size())));
         }
-        default: return SettingValue::String(FromQt(v.toString()));
+        default: return SettingValue::String(ValueFromQt(v.toString()));
     }
 }
 
@@ -343,7 +349,7 @@ void QtSettingsStore::SetValue(std::string_view key, std::string_view name, cons
     if (name.empty()) return;
     QVariant v;
     switch (value.Type) {
-        case SettingType::String: v = ToQt(value.Data); break;
+        case SettingType::String: v = ValueToQt(value.Data); break;
         case SettingType::Integer: v = static_cast<int>(value.Number); break;
         case SettingType::Binary: v = QByteArray(value.Data.data(), static_cast<qsizetype>(value.Data.size())); break;
     }

@@ -11,6 +11,7 @@
 #include <QInputDialog>
 #include <QMessageBox>
 
+#include "platform/qtpath.h"
 #include "platform/qtprograms.h"
 #include "util/cp1252.h"
 
@@ -131,7 +132,7 @@ bool QtUiServices::HelpFileMissing(const QString& file) {
 }
 
 void QtUiServices::Help(const HelpRequest& request) {
-    const QString file = QString::fromStdU16String(Cp1252ToUtf16(request.helpFile));
+    const QString file = PathToQt(request.helpFile);
     const bool bare = !file.contains(QLatin1Char('/')) && !file.contains(QLatin1Char('\\'));
     if (!bare && HelpFileMissing(file)) return;
     Viewer().Show(request);

@@ -72,6 +72,15 @@ public:
     // The chosen file (full path); nullopt when cancelled.
     virtual std::optional<QString> OpenFileName(const FileDialogRequest& request) = 0;
     virtual std::optional<QString> SaveFileName(const FileDialogRequest& request) = 0;
+    // The open dialog's file as a path on the disk.
+    std::optional<DiskPath> AskOpenFile(const FileDialogRequest& request);
+    // The save dialog, whose name gets the default suffix when it has no
+    // extension; then, for a file that is there already, whatever its name,
+    // the question "<file> already exists. Do you want to replace it?" (or
+    // the one `question` gives for that file): No shows the dialog again.
+    // nullopt when cancelled.
+    std::optional<DiskPath> AskSaveFile(FileDialogRequest request,
+                                        const std::function<QString(const DiskPath&)>& question = {});
     // A folder; nullopt when cancelled.
     virtual std::optional<QString> ChooseFolder(const QString& caption, const QString& folder) = 0;
     virtual std::optional<QColor> ChooseColor(const QColor& initial) = 0;

@@ -1,6 +1,7 @@
 #include "preprocess/buildchecks.h"
 
 #include <array>
+#include <optional>
 
 #include "preprocess/outputlog.h"
 #include "preprocess/topicwriter.h"
@@ -118,7 +119,22 @@ void CheckOutputFileNames(const TProject& project) {
     CheckOutputName(project.GetCntFile(), "contents file");
 }
 
+std::string CompilerPathText(const DiskPath& path, std::string_view what, std::string_view advice) {
+    std::optional<std::string> text = path.ModelText();
+    if (!text)
+        throw Error("The project cannot be built: the help compiler reads only names written in Windows-1252, and " +
+                    std::string(what) + " \"" + QuoteInput(path.MessageText()) +
+                    "\" holds characters that Windows-1252 lacks. " + std::string(advice));
+    return std::move(*text);
+}
+
+std::string ProjectFileText(const TProject& project) {
+    return CompilerPathText(project.FileName, "the path of the project file",
+                            "Save the project under a name and in a folder written without them.");
+}
+
 void CheckProjectForBuild(const TProject& project) {
+    if (!project.FileName.empty()) (void)ProjectFileText(project);
     CheckModuleFileNames(project);
     CheckLineTexts(project);
     CheckOutputFileNames(project);
@@ -150,13 +166,13 @@ TBuildForecast ForecastBuild(const TProject& project, const TCheckSettings& chec
     return forecast;
 }
 
-std::string HelpIndexPath(const TProject& project) {
+DiskPath HelpIndexPath(const TProject& project) {
     CheckOutputFileNames(project);
     if (project.FileName.empty()) return {};
     std::string name = project.GetHlpFile();
-    if (name.empty()) name = ExtractFileName(project.FileName);
+    if (name.empty()) name = ExtractFileName(ProjectFileText(project));
     ChangeExtension(name, "gid");
-    return ExtractFilePath(project.FileName) + name;
+    return project.FileName.Folder() / DiskPath(name);
 }
 
 }  // namespace qm

@@ -40,7 +40,16 @@ void CheckLineTexts(const TProject& project);
 // names are allowed (the compiler then names the help file after the project).
 void CheckOutputFileNames(const TProject& project);
 
-// All of the above: what WriteProjectFile and WriteTopicFiles run first.
+// The model text of a path the help compiler is given: Windows-1252 is all
+// it reads. Raises qm::Error, naming the path as it is (`what`: "the project
+// file", ...) and ending with `advice`, when the code page cannot write it.
+std::string CompilerPathText(const DiskPath& path, std::string_view what, std::string_view advice);
+// CompilerPathText for the project file, whose folder holds the help project
+// and whose name the help project takes.
+std::string ProjectFileText(const TProject& project);
+
+// All of the above, and the project file's path (ProjectFileText) when it
+// has one: what WriteProjectFile and WriteTopicFiles run first.
 void CheckProjectForBuild(const TProject& project);
 
 // What a build of the project as it stands would report, found without
@@ -62,8 +71,8 @@ TBuildForecast ForecastBuild(const TProject& project, const TCheckSettings& chec
 
 // The help file's index (.gid) that the build deletes before it compiles:
 // beside the project file, named after the help file (after the project when
-// the help file name is empty). Raises what CheckOutputFileNames raises; ""
-// when the project has no file yet.
-std::string HelpIndexPath(const TProject& project);
+// the help file name is empty). Raises what CheckOutputFileNames and
+// ProjectFileText raise; empty when the project has no file yet.
+DiskPath HelpIndexPath(const TProject& project);
 
 }  // namespace qm

@@ -64,8 +64,8 @@ bool CompilerReportHasErrors(std::string_view report) {
     return false;
 }
 
-std::string ReadCompilerReport(std::string_view workFolder) {
-    return ReadWholeFileNoFollow(IncludeBackslash(workFolder) + "hcwreport.log", kMaxCompilerReportBytes);
+std::string ReadCompilerReport(const DiskPath& workFolder) {
+    return ReadWholeFileNoFollow(workFolder / "hcwreport.log", kMaxCompilerReportBytes);
 }
 
 }  // namespace qm

@@ -5,6 +5,7 @@
 #include <string>
 #include <string_view>
 
+#include "util/diskpath.h"
 #include "util/qorstring.h"
 
 namespace qm {
@@ -24,9 +25,9 @@ StringList CompilerReportLines(std::string_view report);
 // limits as CompilerReportLines apply.
 bool CompilerReportHasErrors(std::string_view report);
 
-// Reads the report from `workFolder` (with or without its trailing
-// separator): at most kMaxCompilerReportBytes, and never through a symbolic
-// link planted in its place. Raises EFileAccess when there is no report.
-std::string ReadCompilerReport(std::string_view workFolder);
+// Reads the report from `workFolder`: at most kMaxCompilerReportBytes, and
+// never through a symbolic link planted in its place. Raises EFileAccess when
+// there is no report.
+std::string ReadCompilerReport(const DiskPath& workFolder);
 
 }  // namespace qm

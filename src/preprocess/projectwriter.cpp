@@ -149,7 +149,7 @@ std::string HelpProjectText(const TProject& project, const std::string& workFold
     if (!project.GetHlpFile().empty()) add("HLP=" + project.GetHlpFile());
     if (!project.GetCntFile().empty()) add("CNT=" + project.GetCntFile());
     add("ERRORLOG=" + mapPath(InFolder(workFolder, "hcwreport.log")));
-    add("BMROOT=" + mapPath(StripTrailingSeparators(ExtractFilePath(project.FileName))));
+    add("BMROOT=" + mapPath(StripTrailingSeparators(ExtractFilePath(ProjectFileText(project)))));
     // The image check searches these same folders; an empty entry names none.
     for (const std::string& folder : project.BmRoot)
         if (!folder.empty()) add("BMROOT=" + mapPath(folder));
@@ -185,12 +185,13 @@ std::string HelpProjectText(const TProject& project, const std::string& workFold
 }
 
 std::string HelpProjectPath(const TProject& project, const std::string& projectFolder) {
-    std::string name = ExtractFileName(project.FileName);
+    const std::string file = ProjectFileText(project);
+    std::string name = ExtractFileName(file);
     ChangeExtension(name, "hpj");
     // The folder's own separator, else the project file's: on POSIX the
     // result is a path of "/" alone, as the compiler's call and the messages
     // name it.
-    return InFolder(projectFolder, name, SeparatorOf(project.FileName, '\\'));
+    return InFolder(projectFolder, name, SeparatorOf(file, '\\'));
 }
 
 std::string WriteProjectFile(const TProject& project, const std::string& projectFolder, const std::string& workFolder,
@@ -198,7 +199,7 @@ std::string WriteProjectFile(const TProject& project, const std::string& project
     // A name that cannot be a file, or a text that would add or break a line,
     // stops the build before anything is written.
     CheckProjectForBuild(project);
-    CheckFolderName(ExtractFilePath(project.FileName));
+    CheckFolderName(ExtractFilePath(ProjectFileText(project)));
     CheckFolderName(workFolder);
     const std::string path = HelpProjectPath(project, projectFolder);
     // A link planted where the help project goes is replaced, not written

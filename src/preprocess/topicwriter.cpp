@@ -1520,8 +1520,7 @@ void WriteWorkFile(const std::string& path, TopicParts& parts, const std::string
         }
         err = WriteNewFile(path, pieces);
     }
-    if (err != 0)
-        throw CreateFileAccessError(workFolder, false, WinCodeFromErrno(err, ToFsPath(path).string()));
+    if (err != 0) throw CreateFileAccessError(workFolder, false, WinCodeFromErrno(err, ToFsPath(path)));
 }
 
 }  // namespace

@@ -366,8 +366,8 @@ TDib TDib::LoadFromBmp(std::string_view data) {
     return d;
 }
 
-TDib TDib::LoadFromFile(std::string_view fileName) { return LoadFromBmp(ReadWholeFile(fileName)); }
+TDib TDib::LoadFromFile(const DiskPath& fileName) { return LoadFromBmp(ReadWholeFile(fileName)); }
 
-void TDib::SaveToFile(std::string_view fileName) const { WriteFileAtomic(fileName, SaveToBmp()); }
+void TDib::SaveToFile(const DiskPath& fileName) const { WriteFileAtomic(fileName, SaveToBmp()); }
 
 }  // namespace qm

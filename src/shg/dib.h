@@ -8,6 +8,7 @@
 #include <string_view>
 #include <vector>
 
+#include "util/diskpath.h"
 #include "util/errors.h"
 
 namespace qm {
@@ -69,9 +70,9 @@ public:
     // uncompressed, and bit fields for 16 and 32 bits).
     static TDib LoadFromBmp(std::string_view data);
 
-    static TDib LoadFromFile(std::string_view fileName);
+    static TDib LoadFromFile(const DiskPath& fileName);
     // Saves through the atomic writer.
-    void SaveToFile(std::string_view fileName) const;
+    void SaveToFile(const DiskPath& fileName) const;
 
     bool operator==(const TDib&) const = default;
 };

@@ -396,7 +396,7 @@ std::string TShg::SaveToBytes() const {
     return out;
 }
 
-bool TShg::SaveToFile(std::string_view fileName) const {
+bool TShg::SaveToFile(const DiskPath& fileName) const {
     WriteFileAtomic(fileName, SaveToBytes());
     return true;
 }
@@ -512,17 +512,17 @@ void TShg::LoadFromBytes(std::string_view data) {
     Hotspots = std::move(hotspots);
 }
 
-bool TShg::LoadFromFile(std::string_view fileName) {
+bool TShg::LoadFromFile(const DiskPath& fileName) {
     std::string data = ReadWholeFile(fileName);
     LoadFromBytes(data);
-    FileName = std::string(fileName);
+    FileName = fileName;
     IsShg = true;
     return true;
 }
 
-bool TShg::ImportBitmap(std::string_view fileName) {
+bool TShg::ImportBitmap(const DiskPath& fileName) {
     auto dib = std::make_unique<TDib>(TDib::LoadFromFile(fileName));
-    FileName = std::string(fileName);
+    FileName = fileName;
     IsShg = false;
     Hotspots.Clear();
     Bitmap = std::move(dib);

@@ -97,19 +97,19 @@ public:
 
     std::unique_ptr<TDib> Bitmap;  // none until a file is read or imported
     THotspots Hotspots;
-    std::string FileName;
+    DiskPath FileName;
     bool IsShg = false;
 
     // Writes the whole file through the atomic writer.
-    bool SaveToFile(std::string_view fileName) const;
+    bool SaveToFile(const DiskPath& fileName) const;
     // The bytes SaveToFile writes.
     std::string SaveToBytes() const;
     // Reads a .shg file. On failure the object is left unchanged.
-    bool LoadFromFile(std::string_view fileName);
+    bool LoadFromFile(const DiskPath& fileName);
     // Reads .shg bytes into this object (FileName is not touched).
     void LoadFromBytes(std::string_view data);
     // Takes a standard .bmp file as the picture, with no hotspots.
-    bool ImportBitmap(std::string_view fileName);
+    bool ImportBitmap(const DiskPath& fileName);
 
     // Compressed integers: a word below 128 takes one byte, a dword below
     // 32768 two; the lowest bit tells the long form. Return the bytes written.

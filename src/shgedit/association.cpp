@@ -107,7 +107,7 @@ void WriteNative(const fs::path& path, std::string_view data) {
     fs::path target = path;
     if (fs::is_symlink(path, ec)) target = fs::canonical(path);
     fs::create_directories(target.parent_path());
-    WriteFileAtomic(FromFsPath(target), data);
+    WriteFileAtomic(DiskPath(target), data);
 }
 
 void RemoveOurFile(const fs::path& path) {

@@ -2,6 +2,7 @@
 
 #include <QAction>
 #include <QCloseEvent>
+#include <QDir>
 #include <QGuiApplication>
 #include <QLabel>
 #include <QMdiArea>
@@ -16,6 +17,7 @@
 #include <system_error>
 
 #include "platform/qtcp1252.h"
+#include "platform/qtpath.h"
 #include "platform/uiservices.h"
 #include "shgedit/aboutdlg.h"
 #include "shgedit/handoff.h"
@@ -43,8 +45,8 @@ constexpr const char* kShgFilter = "Segmented hypergraphics (*.shg)|*.shg";
 constexpr const char* kBmpFilter = "Bitmap images (*.bmp)|*.bmp";
 
 // The first bytes of a file; fewer when it is shorter or unreadable.
-std::string FileHead(const std::string& name, std::size_t count) {
-    std::ifstream in(ToFsPath(name), std::ios::binary);
+std::string FileHead(const DiskPath& name, std::size_t count) {
+    std::ifstream in(name.Native(), std::ios::binary);
     std::string head(count, '\0');
     if (!in) return {};
     in.read(head.data(), static_cast<std::streamsize>(count));
@@ -54,7 +56,7 @@ std::string FileHead(const std::string& name, std::size_t count) {
 
 }  // namespace
 
-int PicturesInFile(const std::string& name) {
+int PicturesInFile(const DiskPath& name) {
     const std::string head = FileHead(name, 4);
     if (head.size() < 4 || head[0] != 'l' || (head[1] != 'p' && head[1] != 'P')) return 0;
     return static_cast<std::uint8_t>(head[2]) | (static_cast<std::uint8_t>(head[3]) << 8);
@@ -69,14 +71,14 @@ QRect ClampToScreen(QRect r, const QRect& screen) {
     return r;
 }
 
-std::unique_ptr<TShg> LoadPictureFile(const std::string& name) {
+std::unique_ptr<TShg> LoadPictureFile(const DiskPath& name) {
     // Read whole into memory: a file far beyond any help picture is refused first.
     std::error_code ec;
-    const std::uintmax_t size = std::filesystem::file_size(ToFsPath(name), ec);
-    if (!ec && size > kMaxPictureFile) throw Error("The file " + name + " is too large to be a picture.");
+    const std::uintmax_t size = std::filesystem::file_size(name.Native(), ec);
+    if (!ec && size > kMaxPictureFile) throw Error("The file " + name.MessageText() + " is too large to be a picture.");
     auto shg = std::make_unique<TShg>();
     // Help folders hold plain bitmaps that were only renamed .shg.
-    if (AsciiUpperStr(ExtractExtension(name)) == "BMP" || FileHead(name, 2) == "BM")
+    if (name.HasExtension("BMP") || FileHead(name, 2) == "BM")
         shg->ImportBitmap(name);
     else
         shg->LoadFromFile(name);
@@ -128,7 +130,7 @@ TfrmMain::TfrmMain(TShgEditEnv env, QWidget* parent)
     // 7. A setting that could not be read is said once, in the status bar:
     // never a box before the window shows.
     if (const std::vector<std::string> problems = settings_.TakeReadProblems(); !problems.empty()) {
-        QString text = FromCp1252(problems.front());
+        QString text = FromMessage(problems.front());
         if (problems.size() > 1) text += QStringLiteral(" (%1 more)").arg(problems.size() - 1);
         status_->SetStatus(text);
     }
@@ -233,8 +235,8 @@ void TfrmMain::CreateMenus() {
     separator();
     add(actExit);
     separator();
-    connect(mruMenu_, &TMruMenu::projectChosen, this, [this](int, const QString& file) {
-        runCommand(ui_, [this, name = ToCp1252(file)] {
+    connect(mruMenu_, &TMruMenu::projectChosen, this, [this](int, const DiskPath& file) {
+        runCommand(ui_, [this, name = file] {
             // A failed open has taken the name out of the list; it stays out.
             if (OpenFile(name)) mru_.AddFile(name);
         });
@@ -311,7 +313,8 @@ void TfrmMain::FormShow(const QStringList& args) {
     const std::optional<QString> file = FileArgumentOf(args);
     if (!file || file->isEmpty()) return;
     runCommand(ui_, [&] {
-        const std::string name = ToCp1252(*file);
+        // Absolute once, here where it enters: the recent files name it so.
+        const DiskPath name = PathFromQt(*file).Absolute();
         // A file that is there but cannot be read has shown its own message.
         if (!FileExists(name)) {
             ui_.ErrorBox(QString::fromLatin1(kMsgUnableToOpen) + *file);
@@ -373,13 +376,13 @@ QMdiSubWindow* TfrmMain::AddChild(TfrmShg* child) {
     return sw;
 }
 
-bool TfrmMain::OpenFile(const std::string& name) {
+bool TfrmMain::OpenFile(const DiskPath& name) {
     std::unique_ptr<TShg> shg;
     try {
         shg = LoadPictureFile(name);
     } catch (const std::exception& e) {
         mru_.RemoveFile(name);
-        ui_.ErrorBox(FromCp1252(e.what()));
+        ui_.ErrorBox(FromMessage(e.what()));
         return false;
     }
     AddChild(new TfrmShg(*this, std::move(shg)));
@@ -403,7 +406,7 @@ bool TfrmMain::SaveChild(TfrmShg& child) {
     return WriteChild(child, child.Shg().FileName, false);
 }
 
-bool TfrmMain::WriteChild(TfrmShg& child, const std::string& name, bool askedToReplace) {
+bool TfrmMain::WriteChild(TfrmShg& child, const DiskPath& name, bool askedToReplace) {
     // We keep the first picture only: never drop the others without asking.
     const int pictures = PicturesInFile(name);
     if (pictures > 1 && !askedToReplace) {
@@ -416,41 +419,32 @@ bool TfrmMain::WriteChild(TfrmShg& child, const std::string& name, bool askedToR
     return true;
 }
 
-std::optional<std::string> TfrmMain::AskSaveName(const QString& caption, const QString& filter, const QString& folder,
-                                                 const QString& preset, const QString& suffix, bool shgTarget) {
+std::optional<DiskPath> TfrmMain::AskSaveName(const QString& caption, const QString& filter, const DiskPath& folder,
+                                              const DiskPath& preset, const QString& suffix, bool shgTarget) {
     FileDialogRequest request;
     request.caption = caption;
     request.filter = WindowsFilterToQt(filter);
-    request.folder = folder;
-    request.fileName = preset;
+    request.folder = PathToQt(folder);
+    request.fileName = PathToQt(preset);
     request.defaultSuffix = suffix;
-    // We ask ourselves, below, so the question is the same everywhere.
-    request.confirmOverwrite = false;
-    for (;;) {
-        const std::optional<QString> chosen = ui_.SaveFileName(request);
-        if (!chosen) return std::nullopt;
-        const std::string name = ToCp1252(*chosen);
-        if (!FileExists(name)) return name;
+    return ui_.AskSaveFile(request, [shgTarget](const DiskPath& name) {
         const int pictures = shgTarget ? PicturesInFile(name) : 0;
-        const QString question =
-            pictures > 1
-                ? QStringLiteral("This file holds %1 pictures; only the first is kept. Save anyway?").arg(pictures)
-                : *chosen + QStringLiteral(" already exists.\nDo you want to replace it?");
-        if (ui_.Confirm(question, MsgButtons::YesNo) == MsgResult::Yes) return name;
-        request.fileName = *chosen;
-    }
+        return pictures > 1
+                   ? QStringLiteral("This file holds %1 pictures; only the first is kept. Save anyway?").arg(pictures)
+                   : QDir::toNativeSeparators(PathToQt(name)) +
+                         QStringLiteral(" already exists.\nDo you want to replace it?");
+    });
 }
 
 bool TfrmMain::SaveChildAs(TfrmShg& child) {
-    const std::optional<std::string> name =
-        AskSaveName(QStringLiteral("Save As"), QString::fromLatin1(kShgFilter), FromCp1252(options_.LastSaveDir), {},
-                    QStringLiteral("shg"), true);
+    const std::optional<DiskPath> name = AskSaveName(QStringLiteral("Save As"), QString::fromLatin1(kShgFilter),
+                                                     options_.LastSaveDir, {}, QStringLiteral("shg"), true);
     if (!name) return false;
     WriteChild(child, *name, true);
     child.Shg().FileName = *name;
     child.Shg().IsShg = true;
-    child.setWindowTitle(FromCp1252(*name));
-    options_.LastSaveDir = ExtractFilePath(*name);
+    child.setWindowTitle(PathToQt(*name));
+    options_.LastSaveDir = name->Folder();
     return true;
 }
 
@@ -460,13 +454,12 @@ void TfrmMain::actOpenExecute() {
     FileDialogRequest request;
     request.caption = QStringLiteral("Open");
     request.filter = WindowsFilterToQt(QString::fromLatin1(kOpenFilter));
-    request.folder = FromCp1252(options_.LastOpenDir);
+    request.folder = PathToQt(options_.LastOpenDir);
     request.defaultSuffix = QStringLiteral("shg");
-    const std::optional<QString> chosen = ui_.OpenFileName(request);
-    if (!chosen) return;
-    const std::string name = ToCp1252(*chosen);
-    options_.LastOpenDir = ExtractFilePath(name);
-    if (OpenFile(name)) mru_.AddFile(name);
+    const std::optional<DiskPath> name = ui_.AskOpenFile(request);
+    if (!name) return;
+    options_.LastOpenDir = name->Folder();
+    if (OpenFile(*name)) mru_.AddFile(*name);
 }
 
 void TfrmMain::actCloseExecute() {
@@ -482,13 +475,12 @@ void TfrmMain::actImportExecute() {
     FileDialogRequest request;
     request.caption = QStringLiteral("Import Image");
     request.filter = WindowsFilterToQt(QString::fromLatin1(kOpenFilter));
-    request.folder = FromCp1252(options_.LastOpenDir);
+    request.folder = PathToQt(options_.LastOpenDir);
     request.defaultSuffix = QStringLiteral("shg");
-    const std::optional<QString> chosen = ui_.OpenFileName(request);
-    if (chosen) ImportImage(ToCp1252(*chosen));
+    if (const std::optional<DiskPath> name = ui_.AskOpenFile(request)) ImportImage(*name);
 }
 
-void TfrmMain::ImportImage(const std::string& name) {
+void TfrmMain::ImportImage(const DiskPath& name) {
     TfrmShg* child = ActiveChild();
     if (!child) return;
     // Read whole before anything changes: a bad file leaves the picture as it was.
@@ -509,11 +501,9 @@ void TfrmMain::actExportExecute() {
     TfrmShg* child = ActiveChild();
     if (!child || !child->Shg().Bitmap) return;
     // The last "." of the file name, never one of a folder.
-    std::string preset = child->Shg().FileName;
-    ChangeExtension(preset, "bmp");
-    const std::optional<std::string> name =
-        AskSaveName(QStringLiteral("Export Bitmap"), QString::fromLatin1(kBmpFilter), {}, FromCp1252(preset),
-                    QStringLiteral("bmp"), false);
+    const DiskPath preset = child->Shg().FileName.WithExtension("bmp");
+    const std::optional<DiskPath> name = AskSaveName(QStringLiteral("Export Bitmap"), QString::fromLatin1(kBmpFilter),
+                                                     {}, preset, QStringLiteral("bmp"), false);
     if (name) child->Shg().Bitmap->SaveToFile(*name);
 }
 

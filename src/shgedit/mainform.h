@@ -56,7 +56,7 @@ struct TShgEditEnv {
 
 // How many pictures the .shg file `name` says it holds; 0 when it is no
 // readable .shg file (missing, too short, another magic).
-int PicturesInFile(const std::string& name);
+int PicturesInFile(const DiskPath& name);
 
 // `r` moved and cut so that it lies within `screen` (an empty screen
 // leaves it as it is).
@@ -69,7 +69,7 @@ inline constexpr std::uintmax_t kMaxPictureFile = 256u * 1024 * 1024;
 // begins "BM" (a bitmap renamed .shg), becomes a new picture without
 // hotspots (IsShg false); anything else is read as a .shg file. Throws the
 // reader's error.
-std::unique_ptr<TShg> LoadPictureFile(const std::string& name);
+std::unique_ptr<TShg> LoadPictureFile(const DiskPath& name);
 
 class TfrmMain : public QMainWindow {
     Q_OBJECT
@@ -89,7 +89,7 @@ public:
     // --- frame operations ---
     // Opens a picture in a new child; on failure the name leaves the recent
     // files and the reader's message is shown once. False on failure.
-    bool OpenFile(const std::string& name);
+    bool OpenFile(const DiskPath& name);
     bool SaveActive();
     bool SaveActiveAs();  // false when cancelled
     // Save and Save As of one child, whichever is active.
@@ -99,7 +99,7 @@ public:
     TShg* ActiveShg() const;
     THotspot* SelectedHotspot() const;
     void SelectHotspot(int index);
-    void ImportImage(const std::string& name);
+    void ImportImage(const DiskPath& name);
     void ClampHotspots();
     QList<TfrmShg*> Children() const;
 
@@ -187,11 +187,11 @@ private:
     QMdiSubWindow* AddChild(TfrmShg* child);
     // Writes the picture of `child` to `name`, after asking when the file
     // holds pictures the save would drop; false when the user said No.
-    bool WriteChild(TfrmShg& child, const std::string& name, bool askedToReplace);
+    bool WriteChild(TfrmShg& child, const DiskPath& name, bool askedToReplace);
     // A save dialog that asks before an existing file is replaced;
     // nullopt when cancelled.
-    std::optional<std::string> AskSaveName(const QString& caption, const QString& filter, const QString& folder,
-                                           const QString& preset, const QString& suffix, bool shgTarget);
+    std::optional<DiskPath> AskSaveName(const QString& caption, const QString& filter, const DiskPath& folder,
+                                        const DiskPath& preset, const QString& suffix, bool shgTarget);
     std::vector<QMdiSubWindow*> VisibleSubWindows() const;
 
     TShgEditEnv env_;

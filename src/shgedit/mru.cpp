@@ -9,17 +9,11 @@
 
 namespace qm::shgedit {
 
-std::string AbsoluteFileName(const std::string& name) {
-    if (name.empty()) return {};
-    std::error_code ec;
-    std::filesystem::path p = std::filesystem::absolute(ToFsPath(name), ec);
-    if (ec) return name;
-    return FromFsPath(p.lexically_normal());
-}
+DiskPath AbsoluteFileName(const DiskPath& name) { return name.Absolute(); }
 
-bool SameFileName(const std::string& a, const std::string& b) {
+bool SameFileName(const DiskPath& a, const DiskPath& b) {
 #ifdef _WIN32
-    return SameText(AbsoluteFileName(a), AbsoluteFileName(b));
+    return SameText(AbsoluteFileName(a).Utf8(), AbsoluteFileName(b).Utf8());
 #else
     // File names are case-sensitive here: "a.shg" and "A.SHG" are two files.
     return AbsoluteFileName(a) == AbsoluteFileName(b);
@@ -28,8 +22,8 @@ bool SameFileName(const std::string& a, const std::string& b) {
 
 TMru::TMru(std::string registryKey) : key_(std::move(registryKey)) {}
 
-const std::string& TMru::File(int i) const {
-    static const std::string none;
+const DiskPath& TMru::File(int i) const {
+    static const DiskPath none;
     return i >= 0 && i < kCount ? files_[static_cast<std::size_t>(i)] : none;
 }
 
@@ -39,8 +33,8 @@ void TMru::AttachMenu(MenuSetter setter) {
 }
 
 std::string TMru::Caption(int k) const {
-    const std::string& file = File(k);
-    return "&" + std::to_string(k + 1) + " " + (file.empty() ? std::string("<None>") : file);
+    const DiskPath& file = File(k);
+    return "&" + std::to_string(k + 1) + " " + (file.empty() ? std::string("<None>") : file.MessageText());
 }
 
 void TMru::Refresh() const {
@@ -48,7 +42,7 @@ void TMru::Refresh() const {
     for (int k = 0; k < kCount; ++k) menu_(k, Caption(k), !File(k).empty());
 }
 
-int TMru::IndexOfFile(const std::string& name) const {
+int TMru::IndexOfFile(const DiskPath& name) const {
     if (name.empty()) return -1;
     for (int i = 0; i < kCount; ++i)
         if (!files_[static_cast<std::size_t>(i)].empty() && SameFileName(files_[static_cast<std::size_t>(i)], name))
@@ -56,7 +50,7 @@ int TMru::IndexOfFile(const std::string& name) const {
     return -1;
 }
 
-void TMru::AddFile(const std::string& name) {
+void TMru::AddFile(const DiskPath& name) {
     if (name.empty()) return;
     int i = IndexOfFile(name);
     if (i < 0) i = kCount - 1;  // the oldest goes
@@ -65,7 +59,7 @@ void TMru::AddFile(const std::string& name) {
     Refresh();
 }
 
-void TMru::RemoveFile(const std::string& name) {
+void TMru::RemoveFile(const DiskPath& name) {
     const int i = IndexOfFile(name);
     if (i < 0) return;
     for (int k = i; k < kCount - 1; ++k) files_[static_cast<std::size_t>(k)] = files_[static_cast<std::size_t>(k + 1)];
@@ -77,9 +71,11 @@ void TMru::ReadFromRegistry(const SettingsStore& store) {
     try {
         if (!store.KeyExists(key_)) return;
         for (int i = 0; i < kCount; ++i) {
-            std::string& entry = files_[static_cast<std::size_t>(i)];
+            DiskPath& entry = files_[static_cast<std::size_t>(i)];
             try {
-                entry = store.ReadString(key_, std::to_string(i));
+                // A name relative to the folder the program started in names
+                // the same file wherever the program goes.
+                entry = store.FindPath(key_, std::to_string(i)).value_or(DiskPath()).Absolute();
             } catch (const std::exception&) {
                 entry.clear();
             }
@@ -92,8 +88,7 @@ void TMru::ReadFromRegistry(const SettingsStore& store) {
 
 void TMru::WriteToRegistry(SettingsStore& store) const {
     try {
-        for (int i = 0; i < kCount; ++i)
-            store.WriteString(key_, std::to_string(i), files_[static_cast<std::size_t>(i)]);
+        for (int i = 0; i < kCount; ++i) store.WritePath(key_, std::to_string(i), files_[static_cast<std::size_t>(i)]);
     } catch (const std::exception&) {
     }
 }

@@ -13,8 +13,8 @@ namespace qm::shgedit {
 
 // The form in which recent-file names are kept and compared: made absolute
 // and tidied ("a/./b" is "a/b"); on Windows letter case is then ignored too.
-std::string AbsoluteFileName(const std::string& name);
-bool SameFileName(const std::string& a, const std::string& b);
+DiskPath AbsoluteFileName(const DiskPath& name);
+bool SameFileName(const DiskPath& a, const DiskPath& b);
 
 class TMru {
 public:
@@ -25,9 +25,9 @@ public:
     explicit TMru(std::string registryKey);
 
     // Entry i (0-based); empty for a free slot or an index out of range.
-    const std::string& File(int i) const;
+    const DiskPath& File(int i) const;
     // Slot i, 1-based, for the menu: File(i - 1).
-    std::string GetItem(int slot) const { return File(slot - 1); }
+    DiskPath GetItem(int slot) const { return File(slot - 1); }
 
     // Attaches a menu and captions its items at once.
     void AttachMenu(MenuSetter setter);
@@ -35,26 +35,27 @@ public:
     // Puts the name (made absolute) at the top: an entry already in the list
     // moves there, a new one pushes the last entry out. An empty name changes
     // nothing.
-    void AddFile(const std::string& name);
+    void AddFile(const DiskPath& name);
     // Takes the name out; the later entries move up and the last slot empties.
-    void RemoveFile(const std::string& name);
+    void RemoveFile(const DiskPath& name);
     // The entry that names the same file, or -1.
-    int IndexOfFile(const std::string& name) const;
+    int IndexOfFile(const DiskPath& name) const;
 
-    // Reads the four values; a missing key changes nothing, a missing or
-    // unreadable value reads as empty. Never throws.
+    // Reads the four values, each made absolute; a missing key changes
+    // nothing, a missing or unreadable value reads as empty. Never throws.
     void ReadFromRegistry(const SettingsStore& store);
     // Writes every entry, empty ones too; errors are swallowed.
     void WriteToRegistry(SettingsStore& store) const;
 
-    // The caption of item k: "&1 name", or "&1 <None>" for an empty slot.
+    // The caption of item k (message text): "&1 name", or "&1 <None>" for an
+    // empty slot.
     std::string Caption(int k) const;
 
 private:
     void Refresh() const;
 
     std::string key_;
-    std::array<std::string, kCount> files_;
+    std::array<DiskPath, kCount> files_;
     MenuSetter menu_;
 };
 

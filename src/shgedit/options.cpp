@@ -81,10 +81,11 @@ void TOptions::ReadFromRegistry(const SettingsStore& store) {
         field = fallback;
     };
     auto str = [&](const char* name) { return [&store, name] { return store.FindString(kSettingsKey, name); }; };
+    auto path = [&](const char* name) { return [&store, name] { return store.FindPath(kSettingsKey, name); }; };
     auto num = [&](const char* name) { return [&store, name] { return store.FindInteger(kSettingsKey, name); }; };
     auto flag = [&](const char* name) { return [&store, name] { return store.FindBool(kSettingsKey, name); }; };
-    read(str("LastOpenDir"), LastOpenDir, defaults.LastOpenDir);
-    read(str("LastSaveDir"), LastSaveDir, defaults.LastSaveDir);
+    read(path("LastOpenDir"), LastOpenDir, defaults.LastOpenDir);
+    read(path("LastSaveDir"), LastSaveDir, defaults.LastSaveDir);
     read(flag("ViewToolbar"), ViewToolbar, defaults.ViewToolbar);
     read(flag("ViewStatusBar"), ViewStatusBar, defaults.ViewStatusBar);
     read(num("DefAttribute"), DefAttribute, defaults.DefAttribute);
@@ -105,8 +106,8 @@ void TOptions::ReadFromRegistry(const SettingsStore& store) {
 
 void TOptions::WriteToRegistry(SettingsStore& store) const {
     try {
-        store.WriteString(kSettingsKey, "LastOpenDir", LastOpenDir);
-        store.WriteString(kSettingsKey, "LastSaveDir", LastSaveDir);
+        store.WritePath(kSettingsKey, "LastOpenDir", LastOpenDir);
+        store.WritePath(kSettingsKey, "LastSaveDir", LastSaveDir);
         store.WriteBool(kSettingsKey, "ViewToolbar", ViewToolbar);
         store.WriteBool(kSettingsKey, "ViewStatusBar", ViewStatusBar);
         store.WriteInteger(kSettingsKey, "DefAttribute", DefAttribute);

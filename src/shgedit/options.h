@@ -57,8 +57,8 @@ public:
     // Every field zero or empty, as before reading.
     TOptions() = default;
 
-    std::string LastOpenDir;
-    std::string LastSaveDir;
+    DiskPath LastOpenDir;
+    DiskPath LastSaveDir;
     bool ViewStatusBar = false;
     bool ViewToolbar = false;
     std::int32_t DefAttribute = 0;  // 0 Visible, 1 Invisible

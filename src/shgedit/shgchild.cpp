@@ -12,6 +12,7 @@
 #include <algorithm>
 
 #include "platform/qtcp1252.h"
+#include "platform/qtpath.h"
 #include "platform/uiservices.h"
 #include "shgedit/dibimage.h"
 #include "shgedit/hspropsdlg.h"
@@ -125,7 +126,7 @@ void TShgCanvas::contextMenuEvent(QContextMenuEvent* event) {
 TfrmShg::TfrmShg(TfrmMain& frame, std::unique_ptr<TShg> shg, QWidget* parent)
     : QWidget(parent), frame_(frame), shg_(std::move(shg)) {
     setObjectName(QStringLiteral("frmShg"));
-    setWindowTitle(FromCp1252(shg_->FileName));
+    setWindowTitle(PathToQt(shg_->FileName));
     if (shg_->Bitmap) picture_ = DibToImage(*shg_->Bitmap);
 
     scroll_ = new QScrollArea(this);
@@ -294,7 +295,7 @@ void TfrmShg::EditHotspotProperties() {
 bool TfrmShg::QuerySave() {
     if (!modified_) return true;
     const MsgResult answer = frame_.Ui().Confirm(
-        QStringLiteral("Save changes to ") + FromCp1252(shg_->FileName) + QStringLiteral("?"), MsgButtons::YesNoCancel);
+        QStringLiteral("Save changes to ") + PathToQt(shg_->FileName) + QStringLiteral("?"), MsgButtons::YesNoCancel);
     switch (answer) {
         case MsgResult::No: return true;
         case MsgResult::Yes: return frame_.SaveChild(*this);

@@ -100,7 +100,7 @@ bool IsStorableWord(std::string_view word) {
     return std::all_of(word.begin(), word.end(), [](char c) { return IsWordByte(static_cast<unsigned char>(c)); });
 }
 
-void ReadWordListFile(const std::string& path, StringList& words, StringList& skipped) {
+void ReadWordListFile(const DiskPath& path, StringList& words, StringList& skipped) {
     ReadWordList(ReadWholeFile(path, kMaxWordListBytes), words, skipped);
 }
 

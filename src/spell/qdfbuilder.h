@@ -6,6 +6,7 @@
 #include <string>
 #include <string_view>
 
+#include "util/diskpath.h"
 #include "util/qorstring.h"
 
 namespace qm {
@@ -41,7 +42,7 @@ inline constexpr std::uintmax_t kMaxWordListBytes = std::uintmax_t{64} << 20;
 
 // ReadWordList on the file `path`, read whole; EFileAccess when it cannot be
 // read and EFileTooLarge when it is over kMaxWordListBytes.
-void ReadWordListFile(const std::string& path, StringList& words, StringList& skipped);
+void ReadWordListFile(const DiskPath& path, StringList& words, StringList& skipped);
 
 // Node count of the tree BuildDictionaryData would write for `words`.
 std::size_t DictionaryNodeCount(const StringList& words);

@@ -40,10 +40,10 @@ bool InList(const StringList& list, std::string_view s) {
 
 EInvalidDictionary::EInvalidDictionary() : Error("This file is not a valid Velgrave Dictionary File.") {}
 
-void TQorDictionary::LoadFromFile(const std::string& fileName) {
+void TQorDictionary::LoadFromFile(const DiskPath& fileName) {
     // An oversized file is refused before it is read into memory.
     const std::string data = ReadWholeFile(fileName, MaxFileSize);
-    LoadFromData(data, fileName);
+    LoadFromData(data, fileName.MessageText());
 }
 
 void TQorDictionary::LoadFromData(std::string_view data, const std::string& fileName) {

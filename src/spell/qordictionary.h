@@ -14,6 +14,7 @@
 #include <string_view>
 #include <vector>
 
+#include "util/diskpath.h"
 #include "util/errors.h"
 #include "util/qorstring.h"
 
@@ -39,8 +40,9 @@ public:
     // Reads `fileName` whole. A missing or unreadable file throws EFileAccess,
     // one over MaxFileSize EFileTooLarge, a file that is no dictionary
     // EInvalidDictionary; either way the dictionary keeps what it held before.
-    void LoadFromFile(const std::string& fileName);
-    // The same checks on bytes already in memory; `fileName` is remembered.
+    void LoadFromFile(const DiskPath& fileName);
+    // The same checks on bytes already in memory; `fileName` (message text)
+    // is remembered.
     void LoadFromData(std::string_view data, const std::string& fileName);
     void Clear();
 

@@ -40,14 +40,6 @@ std::optional<TSpellPoint> PlaceSpellDialog(int screenWidth, int screenHeight, c
 
 namespace {
 
-// `name` inside `folder`, joined with the separator the folder already uses.
-std::string InFolder(const std::string& folder, const std::string& name) {
-    if (folder.empty()) return name;
-    if (folder.back() == '/' || folder.back() == '\\') return folder + name;
-    const char sep = folder.find('\\') != std::string::npos && folder.find('/') == std::string::npos ? '\\' : '/';
-    return folder + sep + name;
-}
-
 bool DigitsAndDashOnly(std::string_view word) {
     return std::all_of(word.begin(), word.end(), [](char c) { return (c >= '0' && c <= '9') || c == '-'; });
 }
@@ -76,15 +68,15 @@ int ReadRun(const At& at, int& pos, int end, char& c, int& wordStart) {
 
 // --- dictionaries ----------------------------------------------------------------------
 
-std::string TQorSpellEngine::MainDictionaryPath(std::string_view name) const {
+DiskPath TQorSpellEngine::MainDictionaryPath(std::string_view name) const {
     CheckDictionaryName(name);
-    return InFolder(DictionaryFolder, std::string(name) + ".qdf");
+    return DictionaryFolder / DiskPath(std::string(name) + ".qdf");
 }
 
-std::string TQorSpellEngine::UserDictionaryPath(std::string_view name) const {
+DiskPath TQorSpellEngine::UserDictionaryPath(std::string_view name) const {
     CheckDictionaryName(name);
     if (UserDictionaryFolder.empty()) throw Error("No folder for personal dictionaries is known.");
-    return InFolder(UserDictionaryFolder, std::string(name) + ".dic");
+    return UserDictionaryFolder / DiskPath(std::string(name) + ".dic");
 }
 
 void TQorSpellEngine::LoadMainDictionary(const std::string& name) {
@@ -116,7 +108,7 @@ void TQorSpellEngine::SaveUserDictionary() {
 
 StringList TQorSpellEngine::ListDictionaries(std::string_view mask) const {
     const bool personal = SameText(ExtractExtension(mask), "dic");
-    const std::string& folder = personal ? UserDictionaryFolder : DictionaryFolder;
+    const DiskPath& folder = personal ? UserDictionaryFolder : DictionaryFolder;
     StringList names;
     if (folder.empty()) return names;
     StringList files;

@@ -60,8 +60,8 @@ public:
     TQorSpellEngine& operator=(const TQorSpellEngine&) = delete;
 
     // --- settings ----------------------------------------------------------------
-    std::string DictionaryFolder;      // main dictionaries, "<name>.qdf"
-    std::string UserDictionaryFolder;  // personal dictionaries, "<name>.dic"
+    DiskPath DictionaryFolder;      // main dictionaries, "<name>.qdf"
+    DiskPath UserDictionaryFolder;  // personal dictionaries, "<name>.dic"
     bool StartAtCaret = false;
     bool MoveDialog = true;
     // Kept for the main window; the scan does not call it.
@@ -71,8 +71,8 @@ public:
 
     // --- dictionaries --------------------------------------------------------------
     // The file a name stands for; throws qm::Error for a name that is no name.
-    std::string MainDictionaryPath(std::string_view name) const;
-    std::string UserDictionaryPath(std::string_view name) const;
+    DiskPath MainDictionaryPath(std::string_view name) const;
+    DiskPath UserDictionaryPath(std::string_view name) const;
     // Loads "<name>.qdf" of the main folder in place of the dictionary held.
     // An error (a bad name, a missing or invalid file) leaves dictionary and
     // name as they were.

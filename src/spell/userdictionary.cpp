@@ -44,27 +44,27 @@ std::string TUserWords::Text() const {
     return out;
 }
 
-void TUserWords::LoadFromFile(const std::string& fileName) {
+void TUserWords::LoadFromFile(const DiskPath& fileName) {
     // Refuse an oversized file before reading it into memory.
     std::error_code ec;
-    const std::filesystem::path native = ToFsPath(fileName);
+    const std::filesystem::path& native = fileName.Native();
     if (std::filesystem::is_regular_file(native, ec)) {
         const std::uintmax_t size = std::filesystem::file_size(native, ec);
         if (!ec && size > kMaxUserDictionarySize)
-            throw Error("The personal dictionary " + fileName + " is too large to be read.");
+            throw Error("The personal dictionary " + fileName.MessageText() + " is too large to be read.");
     }
     const std::string data = ReadWholeFile(fileName);
     if (data.size() > kMaxUserDictionarySize)
-        throw Error("The personal dictionary " + fileName + " is too large to be read.");
+        throw Error("The personal dictionary " + fileName.MessageText() + " is too large to be read.");
     SetText(data);
 }
 
-void TUserWords::SaveToFile(const std::string& fileName) const {
-    const std::filesystem::path folder = ToFsPath(fileName).parent_path();
+void TUserWords::SaveToFile(const DiskPath& fileName) const {
+    const std::filesystem::path folder = fileName.Native().parent_path();
     if (!folder.empty()) {
         std::error_code ec;
         std::filesystem::create_directories(folder, ec);
-        if (ec) throw CreateFileAccessError(fileName, false, WinCodeFromErrno(ec.value(), folder.string()));
+        if (ec) throw CreateFileAccessError(fileName.MessageText(), false, WinCodeFromErrno(ec.value(), folder));
     }
     WriteFileAtomic(fileName, Text());
 }

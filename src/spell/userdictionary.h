@@ -8,6 +8,7 @@
 #include <string>
 #include <string_view>
 
+#include "util/diskpath.h"
 #include "util/qorstring.h"
 
 namespace qm {
@@ -32,10 +33,10 @@ public:
 
     // Reads `fileName` whole. A missing, unreadable or oversized file throws
     // EFileAccess (or qm::Error) and leaves the words as they were.
-    void LoadFromFile(const std::string& fileName);
+    void LoadFromFile(const DiskPath& fileName);
     // Writes the file atomically, creating its folder first. A failure throws
     // EFileAccess naming the file and leaves the old file whole.
-    void SaveToFile(const std::string& fileName) const;
+    void SaveToFile(const DiskPath& fileName) const;
 
     // True when the list holds `word`, ignoring ASCII case.
     bool Contains(std::string_view word) const { return words_.find(word) != words_.end(); }

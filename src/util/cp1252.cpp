@@ -139,4 +139,83 @@ bool IsValidUtf8(std::string_view s) {
     return true;
 }
 
+namespace {
+
+// One character as message text: its byte where the code page has one (the
+// escape byte's own character excepted), else the escape and its UTF-8.
+void AppendMessageChar(std::string& out, char32_t cp) {
+    const char b = CodePointToCp1252(cp);
+    if ((b != '?' || cp == U'?') && b != kMessageEscape) {
+        out += b;
+        return;
+    }
+    out += kMessageEscape;
+    AppendUtf8(out, cp);
+}
+
+void AppendUtf16(std::u16string& out, char32_t cp) {
+    if (cp >= 0x10000) {
+        cp -= 0x10000;
+        out += static_cast<char16_t>(0xD800 + (cp >> 10));
+        out += static_cast<char16_t>(0xDC00 + (cp & 0x3FF));
+    } else {
+        out += static_cast<char16_t>(cp);
+    }
+}
+
+}  // namespace
+
+std::string Utf8ToMessage(std::string_view utf8) {
+    std::string out;
+    out.reserve(utf8.size());
+    std::size_t i = 0;
+    while (i < utf8.size()) {
+        const char32_t cp = DecodeUtf8(utf8, i);
+        if (cp == kInvalid)
+            out += '?';
+        else
+            AppendMessageChar(out, cp);
+    }
+    return out;
+}
+
+std::string Utf16ToMessage(std::u16string_view utf16) {
+    std::string out;
+    out.reserve(utf16.size());
+    for (std::size_t i = 0; i < utf16.size(); ++i) {
+        const char16_t u = utf16[i];
+        if (u >= 0xD800 && u <= 0xDBFF && i + 1 < utf16.size() && utf16[i + 1] >= 0xDC00 && utf16[i + 1] <= 0xDFFF) {
+            AppendMessageChar(out, 0x10000 + ((char32_t(u) - 0xD800) << 10) + (char32_t(utf16[i + 1]) - 0xDC00));
+            ++i;
+        } else if (u >= 0xD800 && u <= 0xDFFF) {
+            out += '?';
+        } else {
+            AppendMessageChar(out, u);
+        }
+    }
+    return out;
+}
+
+std::u16string MessageToUtf16(std::string_view message) {
+    std::u16string out;
+    out.reserve(message.size());
+    std::size_t i = 0;
+    while (i < message.size()) {
+        const char c = message[i];
+        if (c == kMessageEscape && i + 1 < message.size()) {
+            // An escape holds one character of two or more UTF-8 bytes.
+            std::size_t next = i + 1;
+            const char32_t cp = DecodeUtf8(message, next);
+            if (cp != kInvalid && cp >= 0x80) {
+                AppendUtf16(out, cp);
+                i = next;
+                continue;
+            }
+        }
+        out += static_cast<char16_t>(Cp1252ToCodePoint(static_cast<unsigned char>(c)));
+        ++i;
+    }
+    return out;
+}
+
 }  // namespace qm

@@ -22,4 +22,18 @@ std::string Utf16ToCp1252(std::u16string_view utf16);
 // True when `s` is well-formed UTF-8.
 bool IsValidUtf8(std::string_view s);
 
+// Message text: the system's messages are Windows-1252, and a message that
+// names a file on the disk must show the name as it is, also where the code
+// page lacks a character of it. Such a character is written as the byte
+// kMessageEscape (one the code page leaves undefined) followed by its UTF-8
+// bytes; every other character is its Windows-1252 byte. Text of the model
+// is message text as it stands.
+inline constexpr char kMessageEscape = '\x81';
+// Unicode as message text; invalid UTF-8 or a lone surrogate becomes "?".
+std::string Utf8ToMessage(std::string_view utf8);
+std::string Utf16ToMessage(std::u16string_view utf16);
+// What a message shows: each escaped character as itself, every other byte
+// as the code page's character (a kMessageEscape that starts no escape too).
+std::u16string MessageToUtf16(std::string_view message);
+
 }  // namespace qm

@@ -64,11 +64,11 @@ EFileAccess CreateFileAccessError(const std::string& name, bool access, int code
     return EFileAccess(plain + " - " + reason, code, step);
 }
 
-int WinCodeFromErrno(int err, const std::string& nativePath) {
+int WinCodeFromErrno(int err, const std::filesystem::path& nativePath) {
     switch (err) {
         case ENOENT: {
             std::error_code ec;
-            std::filesystem::path parent = std::filesystem::path(nativePath).parent_path();
+            std::filesystem::path parent = nativePath.parent_path();
             if (parent.empty()) parent = ".";
             return std::filesystem::is_directory(parent, ec) ? winerr::FileNotFound : winerr::PathNotFound;
         }

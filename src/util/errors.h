@@ -3,6 +3,7 @@
 // a qm::Error (or derived) whose what() is the exact text to show.
 #include <cstddef>
 #include <cstdint>
+#include <filesystem>
 #include <stdexcept>
 #include <string>
 #include <string_view>
@@ -79,7 +80,8 @@ private:
 // limit of 256 MB (limits are whole megabytes of 1024 * 1024 bytes).
 EFileTooLarge CreateFileTooLargeError(const std::string& name, std::uintmax_t limit);
 
-// Builds (does not throw) the file-access error for `name` (quoted through
+// Builds (does not throw) the file-access error for `name` (message text,
+// DiskPath::MessageText for a file on the disk; quoted through
 // QuoteInput). `access` chooses "access " (reading) over "write to "
 // (writing). The code is passed in so nothing can change it between the
 // failing call and the message.
@@ -88,6 +90,6 @@ EFileAccess CreateFileAccessError(const std::string& name, bool access, int code
 // Maps an errno value from an operation on `path` to the Windows code used by
 // CreateFileAccessError. `path` (native) decides ENOENT: 2 when its parent
 // folder exists, else 3. Unknown errno values give 0 (the generic text).
-int WinCodeFromErrno(int err, const std::string& nativePath);
+int WinCodeFromErrno(int err, const std::filesystem::path& nativePath);
 
 }  // namespace qm

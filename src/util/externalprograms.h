@@ -7,10 +7,12 @@
 #include <string>
 #include <vector>
 
+#include "util/diskpath.h"
+
 namespace qm {
 
 // The compiler's file inside the folder of the CompilerPath option.
-std::string CompilerFile(const std::string& compilerPath);  // IncludeBackslash(path) + "hcrtf.exe"
+DiskPath CompilerFile(const DiskPath& compilerFolder);  // the folder + "hcrtf.exe"
 
 // How the compiler at a given path can be run here.
 enum class CompilerAvailability {
@@ -28,10 +30,10 @@ inline constexpr const char* kMsgCompilerNeedsWine =
 
 // One run of the compiler.
 struct CompilerCall {
-    std::string compilerFile;   // full path of "hcrtf.exe"
-    std::string switches;       // "-xh", "-x" or empty (then no argument at all)
-    std::string projectFile;    // the help project, passed as ONE argument
-    std::string workingFolder;  // the folder of the help project
+    DiskPath compilerFile;   // full path of "hcrtf.exe"
+    std::string switches;    // "-xh", "-x" or empty (then no argument at all)
+    DiskPath projectFile;    // the help project, passed as ONE argument
+    DiskPath workingFolder;  // the folder of the help project
 };
 
 // The switches the after-build options ask for: AcViewCnt -> "-xh"; else
@@ -39,7 +41,7 @@ struct CompilerCall {
 // passed either).
 std::string CompilerSwitches(bool acViewCnt, bool acDoNothing, bool acViewCurrent);
 
-// The argument list of a call: {} when it has no switches, else
+// The argument list of a call, in UTF-8: {} when it has no switches, else
 // {switches, projectFile}. The project path stays one argument, blanks and all.
 std::vector<std::string> CompilerArguments(const CompilerCall& call);
 
@@ -56,7 +58,7 @@ inline constexpr std::size_t kCompilerErrorOutputTail = 4096;
 class CompilerRunner {
 public:
     virtual ~CompilerRunner() = default;
-    virtual CompilerAvailability Availability(const std::string& compilerFile) const = 0;
+    virtual CompilerAvailability Availability(const DiskPath& compilerFile) const = 0;
     // Starts the compiler and waits until its process has ended, however long
     // that takes; never polls an exit-code sentinel. A failed start returns
     // started == false with the reason; it never throws for that.
@@ -68,6 +70,7 @@ enum class HelpCommand {
     Contents,  // the contents (the Help Topics window)
     Index,     // the index, at a keyword
     Context,   // the topic with a context number
+    Topic,     // the topic with a context string (its name, as the # footnote and [MAP] give it)
 };
 
 // One request to the help viewer: the file, what to show of it and the
@@ -75,13 +78,21 @@ enum class HelpCommand {
 struct HelpRequest {
     // A path, or a bare file name that the viewer finds in its own folders
     // (the viewer's own help, "Winhlp32.hlp").
-    std::string helpFile;
+    DiskPath helpFile;
     HelpCommand command = HelpCommand::Contents;
     int context = 0;      // Context: the topic's context number
-    std::string keyword;  // Index: the keyword (empty: the index as it opens)
+    std::string keyword;  // Index: the keyword (empty: the index as it opens); Topic: the context string
     std::string window;   // a window the file defines ("wnTutor"); empty: its main window
     bool operator==(const HelpRequest&) const = default;
 };
+
+// The viewer's command line for a request, in Unicode (UTF-16), the file
+// last: "-N <number>" for a context number, "-i <context string>" for a
+// topic's name (the switch both the Windows viewer and wine's read: wine's
+// takes "-N" for a part of the file's name), "-k <keyword>" for a keyword, no
+// switch for the contents. `file` is the help file as the viewer is to see it
+// (a wine path through wine), already followed by ">window" when it has one.
+std::vector<std::u16string> HelpViewerArguments(const HelpRequest& request, std::u16string_view file);
 
 class HelpViewer {
 public:
@@ -94,32 +105,37 @@ public:
     virtual bool Show(const HelpRequest& request) = 0;
 
     // Shorthands for the file's main window: `helpFile` (a built .hlp) at
-    // the topic with context number `context`, at its contents, at its index
-    // at `keyword` (empty: the index as it opens). False as for Show.
-    bool ShowContext(const std::string& helpFile, int context) {
+    // the topic with context number `context`, at the topic named
+    // `contextString`, at its contents, at its index at `keyword` (empty: the
+    // index as it opens). False as for Show.
+    bool ShowContext(const DiskPath& helpFile, int context) {
         return Show({helpFile, HelpCommand::Context, context, {}, {}});
     }
-    bool ShowContents(const std::string& helpFile) { return Show({helpFile, HelpCommand::Contents, 0, {}, {}}); }
-    bool ShowIndex(const std::string& helpFile, const std::string& keyword) {
+    bool ShowTopic(const DiskPath& helpFile, const std::string& contextString) {
+        return Show({helpFile, HelpCommand::Topic, 0, contextString, {}});
+    }
+    bool ShowContents(const DiskPath& helpFile) { return Show({helpFile, HelpCommand::Contents, 0, {}, {}}); }
+    bool ShowIndex(const DiskPath& helpFile, const std::string& keyword) {
         return Show({helpFile, HelpCommand::Index, 0, keyword, {}});
     }
 };
 
 struct LaunchResult {
     bool ok = false;
-    std::string failure;  // why the launch failed (empty on success)
+    std::string failure;  // why the launch failed, as message text (empty on success)
 };
 
 class ShellLauncher {
 public:
     virtual ~ShellLauncher() = default;
-    // Opens a document or URL with the desktop's associated program
-    // (the shell's "open" verb).
-    virtual LaunchResult Open(const std::string& target) = 0;
-    // Starts a program detached, with separate arguments, in `workingFolder`
-    // (empty: the current folder).
-    virtual LaunchResult Start(const std::string& program, const std::vector<std::string>& arguments,
-                               const std::string& workingFolder) = 0;
+    // What the shell's "open" verb does with a file: a program (an
+    // executable file, a script among them) runs, without arguments, in the
+    // current folder; a document opens in the desktop's program for it.
+    virtual LaunchResult Open(const DiskPath& target) = 0;
+    // Starts a program detached, with separate arguments (UTF-8), in
+    // `workingFolder` (empty: the current folder).
+    virtual LaunchResult Start(const DiskPath& program, const std::vector<std::string>& arguments,
+                               const DiskPath& workingFolder) = 0;
 };
 
 }  // namespace qm

@@ -26,35 +26,14 @@ namespace fs = std::filesystem;
 
 namespace qm {
 
-fs::path ToFsPath(std::string_view path) {
-#ifdef _WIN32
-    const std::u16string u = Cp1252ToUtf16(path);
-    return fs::path(std::wstring(u.begin(), u.end()));
-#else
-    std::string s = Cp1252ToUtf8(path);
-    for (char& c : s)
-        if (c == '\\') c = '/';
-    return fs::path(s);
-#endif
-}
-
-std::string FromFsPath(const fs::path& path) {
-#ifdef _WIN32
-    const std::wstring w = path.native();
-    return Utf16ToCp1252(std::u16string(w.begin(), w.end()));
-#else
-    return Utf8ToCp1252(path.native());
-#endif
-}
-
-bool FileExists(std::string_view path) {
+bool FileExists(const DiskPath& path) {
     std::error_code ec;
-    return !path.empty() && fs::is_regular_file(ToFsPath(path), ec);
+    return !path.empty() && fs::is_regular_file(path.Native(), ec);
 }
 
-bool FolderExists(std::string_view path) {
+bool FolderExists(const DiskPath& path) {
     std::error_code ec;
-    return !path.empty() && fs::is_directory(ToFsPath(path), ec);
+    return !path.empty() && fs::is_directory(path.Native(), ec);
 }
 
 namespace {
@@ -153,9 +132,9 @@ int WriteAll(int fd, std::string_view data) {
     return 0;
 }
 
-[[noreturn]] void Fail(std::string_view path, bool access, int err, const fs::path& native,
+[[noreturn]] void Fail(const DiskPath& path, bool access, int err, const fs::path& native,
                        SaveStep step = SaveStep::None) {
-    throw CreateFileAccessError(std::string(path), access, WinCodeFromErrno(err, native.string()), step);
+    throw CreateFileAccessError(path.MessageText(), access, WinCodeFromErrno(err, native), step);
 }
 
 // "<name>.saving-" for the target's file name, the name cut (at a character
@@ -191,7 +170,7 @@ enum class OverLimit { Refuse, Cut };
 
 // Opens a regular file for reading and gives its size: a folder, a device or
 // a FIFO is refused, and so is a file over `maxBytes` when `over` refuses it.
-int OpenRegularFile(std::string_view path, const fs::path& native, bool followLinks, std::uintmax_t maxBytes,
+int OpenRegularFile(const DiskPath& path, const fs::path& native, bool followLinks, std::uintmax_t maxBytes,
                     OverLimit over, std::uintmax_t& size) {
     Fd f;
     // Non-blocking open, so a FIFO or device named like a project cannot hang
@@ -204,7 +183,7 @@ int OpenRegularFile(std::string_view path, const fs::path& native, bool followLi
     if (S_ISDIR(st.st_mode)) Fail(path, true, EISDIR, native);
     if (!S_ISREG(st.st_mode)) Fail(path, true, EACCES, native);
     size = static_cast<std::uintmax_t>(st.st_size);
-    if (size > maxBytes && over == OverLimit::Refuse) throw CreateFileTooLargeError(std::string(path), maxBytes);
+    if (size > maxBytes && over == OverLimit::Refuse) throw CreateFileTooLargeError(path.MessageText(), maxBytes);
     ::fcntl(f.fd, F_SETFL, ::fcntl(f.fd, F_GETFL) & ~O_NONBLOCK);
     const int fd = f.fd;
     f.fd = -1;
@@ -212,19 +191,19 @@ int OpenRegularFile(std::string_view path, const fs::path& native, bool followLi
 }
 
 // Up to `room` bytes of an open file; 0 at its end.
-std::size_t ReadSome(int fd, char* to, std::size_t room, std::string_view path) {
+std::size_t ReadSome(int fd, char* to, std::size_t room, const DiskPath& path) {
     for (;;) {
         const ssize_t n = ::read(fd, to, room);
         if (n >= 0) return static_cast<std::size_t>(n);
         if (errno != EINTR) {
             const int err = errno;
-            Fail(path, true, err, ToFsPath(path));
+            Fail(path, true, err, path.Native());
         }
     }
 }
 
-std::string ReadRegularFile(std::string_view path, bool followLinks, std::uintmax_t maxBytes, OverLimit over) {
-    const fs::path native = ToFsPath(path);
+std::string ReadRegularFile(const DiskPath& path, bool followLinks, std::uintmax_t maxBytes, OverLimit over) {
+    const fs::path native = path.Native();
     std::uintmax_t size = 0;
     Fd f;
     f.fd = OpenRegularFile(path, native, followLinks, maxBytes, over, size);
@@ -246,7 +225,7 @@ std::string ReadRegularFile(std::string_view path, bool followLinks, std::uintma
             data.append(chunk, n);
             // A file that grows while it is read stays within the limit too.
             if (data.size() > maxBytes) {
-                if (over == OverLimit::Refuse) throw CreateFileTooLargeError(std::string(path), maxBytes);
+                if (over == OverLimit::Refuse) throw CreateFileTooLargeError(path.MessageText(), maxBytes);
                 data.resize(static_cast<std::size_t>(maxBytes));
                 break;
             }
@@ -256,16 +235,16 @@ std::string ReadRegularFile(std::string_view path, bool followLinks, std::uintma
 }
 }  // namespace
 
-std::string ReadWholeFile(std::string_view path, std::uintmax_t maxBytes) {
+std::string ReadWholeFile(const DiskPath& path, std::uintmax_t maxBytes) {
     return ReadRegularFile(path, true, maxBytes, OverLimit::Refuse);
 }
 
-std::string ReadWholeFileNoFollow(std::string_view path, std::size_t maxBytes) {
+std::string ReadWholeFileNoFollow(const DiskPath& path, std::size_t maxBytes) {
     return ReadRegularFile(path, false, maxBytes, OverLimit::Cut);
 }
 
-FileReader::FileReader(std::string_view path, std::uintmax_t maxBytes) : path_(path) {
-    fd_ = OpenRegularFile(path, ToFsPath(path), true, maxBytes, OverLimit::Refuse, size_);
+FileReader::FileReader(const DiskPath& path, std::uintmax_t maxBytes) : path_(path) {
+    fd_ = OpenRegularFile(path, path.Native(), true, maxBytes, OverLimit::Refuse, size_);
 }
 
 FileReader::~FileReader() {
@@ -274,9 +253,9 @@ FileReader::~FileReader() {
 
 std::size_t FileReader::Read(char* to, std::size_t room) { return ReadSome(fd_, to, room, path_); }
 
-void WriteFileAtomic(std::string_view path, const std::function<void(const ByteSink&)>& produce, LinkAtTarget link) {
-    const auto folderError = [&] { return CreateFileAccessError(std::string(path), false, winerr::IsAFolder); };
-    fs::path native = ToFsPath(path);
+void WriteFileAtomic(const DiskPath& path, const std::function<void(const ByteSink&)>& produce, LinkAtTarget link) {
+    const auto folderError = [&] { return CreateFileAccessError(path.MessageText(), false, winerr::IsAFolder); };
+    fs::path native = path.Native();
     if (native.filename().empty()) {
         if (FolderExists(path)) throw folderError();
         Fail(path, false, EACCES, native);
@@ -287,7 +266,7 @@ void WriteFileAtomic(std::string_view path, const std::function<void(const ByteS
     // replaces the link itself instead.
     if (link == LinkAtTarget::Follow) {
         native = FollowLinks(native);
-        if (native.empty()) Fail(path, false, ELOOP, ToFsPath(path));
+        if (native.empty()) Fail(path, false, ELOOP, path.Native());
     }
     fs::path folder = native.parent_path();
     if (folder.empty()) folder = ".";
@@ -373,8 +352,8 @@ void WriteFileAtomic(std::string_view path, const std::function<void(const ByteS
     if (dir.fd >= 0) (void)::fsync(dir.fd);
 }
 
-int WriteNewFile(std::string_view path, std::span<const std::string_view> parts) {
-    const fs::path native = ToFsPath(path);
+int WriteNewFile(const DiskPath& path, std::span<const std::string_view> parts) {
+    const fs::path native = path.Native();
     constexpr int kCreate = O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC;
     Fd f;
     // A build writes into a fresh folder, where the exclusive create succeeds
@@ -396,8 +375,8 @@ int WriteNewFile(std::string_view path, std::span<const std::string_view> parts)
 #else
 namespace {
 
-[[noreturn]] void FailWin(std::string_view path, bool access, DWORD code, SaveStep step = SaveStep::None) {
-    throw CreateFileAccessError(std::string(path), access, static_cast<int>(code), step);
+[[noreturn]] void FailWin(const DiskPath& path, bool access, DWORD code, SaveStep step = SaveStep::None) {
+    throw CreateFileAccessError(path.MessageText(), access, static_cast<int>(code), step);
 }
 
 // "<name>.saving-" for the target's file name, cut (never inside a surrogate
@@ -471,9 +450,9 @@ enum class OverLimit { Refuse, Cut };
 // Opens a file on a disk for reading and gives its size (false for `sized`
 // when the system cannot tell it); a file over `maxBytes` is refused when
 // `over` refuses it.
-HANDLE OpenRegularFile(std::string_view path, bool followLinks, std::uintmax_t maxBytes, OverLimit over,
+HANDLE OpenRegularFile(const DiskPath& path, bool followLinks, std::uintmax_t maxBytes, OverLimit over,
                        LARGE_INTEGER& size, bool& sized) {
-    const fs::path native = ToFsPath(path);
+    const fs::path native = path.Native();
     Handle f;
     // Not following, a link is opened itself and refused below, so the file
     // checked is the file read.
@@ -492,28 +471,28 @@ HANDLE OpenRegularFile(std::string_view path, bool followLinks, std::uintmax_t m
     }
     sized = ::GetFileSizeEx(f.h, &size) && size.QuadPart >= 0;
     if (sized && static_cast<std::uintmax_t>(size.QuadPart) > maxBytes && over == OverLimit::Refuse)
-        throw CreateFileTooLargeError(std::string(path), maxBytes);
+        throw CreateFileTooLargeError(path.MessageText(), maxBytes);
     const HANDLE h = f.h;
     f.h = INVALID_HANDLE_VALUE;
     return h;
 }
 
 // Up to `room` bytes of an open file; 0 at its end.
-std::size_t ReadSome(HANDLE h, char* to, std::size_t room, std::string_view path) {
+std::size_t ReadSome(HANDLE h, char* to, std::size_t room, const DiskPath& path) {
     DWORD n = 0;
     if (!::ReadFile(h, to, static_cast<DWORD>(std::min<std::size_t>(room, 1u << 30)), &n, nullptr))
         FailWin(path, true, ::GetLastError());
     return static_cast<std::size_t>(n);
 }
 
-std::string ReadRegularFile(std::string_view path, bool followLinks, std::uintmax_t maxBytes, OverLimit over) {
+std::string ReadRegularFile(const DiskPath& path, bool followLinks, std::uintmax_t maxBytes, OverLimit over) {
     LARGE_INTEGER size{};
     bool sized = false;
     Handle f;
     f.h = OpenRegularFile(path, followLinks, maxBytes, over, size, sized);
     const auto readSome = [&](char* to, std::size_t room) { return ReadSome(f.h, to, room, path); };
     const auto overLimit = [&](std::string& data) {
-        if (over == OverLimit::Refuse) throw CreateFileTooLargeError(std::string(path), maxBytes);
+        if (over == OverLimit::Refuse) throw CreateFileTooLargeError(path.MessageText(), maxBytes);
         data.resize(static_cast<std::size_t>(maxBytes));
     };
     // Read straight into the result, sized as the file is (one byte more to
@@ -546,16 +525,16 @@ std::string ReadRegularFile(std::string_view path, bool followLinks, std::uintma
 }
 }  // namespace
 
-std::string ReadWholeFile(std::string_view path, std::uintmax_t maxBytes) {
+std::string ReadWholeFile(const DiskPath& path, std::uintmax_t maxBytes) {
     return ReadRegularFile(path, true, maxBytes, OverLimit::Refuse);
 }
 
-std::string ReadWholeFileNoFollow(std::string_view path, std::size_t maxBytes) {
+std::string ReadWholeFileNoFollow(const DiskPath& path, std::size_t maxBytes) {
     return ReadRegularFile(path, false, maxBytes, OverLimit::Cut);
 }
 
-int WriteNewFile(std::string_view path, std::span<const std::string_view> parts) {
-    const fs::path native = ToFsPath(path);
+int WriteNewFile(const DiskPath& path, std::span<const std::string_view> parts) {
+    const fs::path native = path.Native();
     // DeleteFileW removes a link itself, never what it points to; a folder
     // stays and makes the exclusive create below fail.
     if (!::DeleteFileW(native.c_str())) {
@@ -588,7 +567,7 @@ int WriteNewFile(std::string_view path, std::span<const std::string_view> parts)
     return ::CloseHandle(h) ? 0 : ErrnoFromWinCode(::GetLastError());
 }
 
-FileReader::FileReader(std::string_view path, std::uintmax_t maxBytes) : path_(path) {
+FileReader::FileReader(const DiskPath& path, std::uintmax_t maxBytes) : path_(path) {
     LARGE_INTEGER size{};
     bool sized = false;
     handle_ = OpenRegularFile(path, true, maxBytes, OverLimit::Refuse, size, sized);
@@ -607,8 +586,8 @@ std::size_t FileReader::Read(char* to, std::size_t room) {
     return ReadSome(static_cast<HANDLE>(handle_), to, room, path_);
 }
 
-void WriteFileAtomic(std::string_view path, const std::function<void(const ByteSink&)>& produce, LinkAtTarget link) {
-    fs::path native = ToFsPath(path);
+void WriteFileAtomic(const DiskPath& path, const std::function<void(const ByteSink&)>& produce, LinkAtTarget link) {
+    fs::path native = path.Native();
     if (native.filename().empty()) FailWin(path, false, FolderExists(path) ? winerr::IsAFolder : winerr::AccessDenied);
     if (link == LinkAtTarget::Follow) {
         native = FollowLinks(native);
@@ -698,13 +677,13 @@ void WriteFileAtomic(std::string_view path, const std::function<void(const ByteS
 #endif
 
 // The same on every system: one part, or parts given in place.
-int WriteNewFile(std::string_view path, std::string_view data) { return WriteNewFile(path, {data}); }
+int WriteNewFile(const DiskPath& path, std::string_view data) { return WriteNewFile(path, {data}); }
 
-int WriteNewFile(std::string_view path, std::initializer_list<std::string_view> parts) {
+int WriteNewFile(const DiskPath& path, std::initializer_list<std::string_view> parts) {
     return WriteNewFile(path, std::span<const std::string_view>(parts.begin(), parts.size()));
 }
 
-void WriteFileAtomic(std::string_view path, std::string_view data, LinkAtTarget link) {
+void WriteFileAtomic(const DiskPath& path, std::string_view data, LinkAtTarget link) {
     WriteFileAtomic(
         path, [data](const ByteSink& write) { write(data); }, link);
 }

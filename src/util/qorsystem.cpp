@@ -4,6 +4,7 @@
 #include <cstdint>
 #include <filesystem>
 #include <functional>
+#include <optional>
 #include <system_error>
 #include <unordered_map>
 #include <vector>
@@ -19,19 +20,25 @@ namespace fs = std::filesystem;
 
 namespace qm {
 
-std::string GetTempFolder() {
+DiskPath GetTempFolder() {
     std::error_code ec;
-    const fs::path p = fs::temp_directory_path(ec);
+    fs::path p = fs::temp_directory_path(ec);
     if (ec || p.empty()) return {};
-    std::string s = FromFsPath(p);
-#ifdef _WIN32
-    const char sep = '\\';
-#else
-    const char sep = '/';
-#endif
-    if (s.back() != '\\' && s.back() != '/') s += sep;
-    return s;
+    if (!p.has_filename() && p.has_relative_path()) p = p.parent_path();
+    return DiskPath(std::move(p));
 }
+
+namespace {
+// A listed name as model text; none for a name Windows-1252 cannot hold.
+std::optional<std::string> ModelName(const fs::path& name) {
+#ifndef _WIN32
+    // Most names are ASCII, the same in both encodings.
+    const std::string& raw = name.native();
+    if (std::all_of(raw.begin(), raw.end(), [](char c) { return static_cast<unsigned char>(c) < 0x80; })) return raw;
+#endif
+    return DiskPath(name).ModelText();
+}
+}  // namespace
 
 bool MatchesMask(std::string_view name, std::string_view mask) {
     // "*.*" is the classic "every file", dot or not.
@@ -56,16 +63,16 @@ bool MatchesMask(std::string_view name, std::string_view mask) {
     return m == mask.size();
 }
 
-void ListFiles(std::string_view folder, StringList& list, std::string_view mask) {
+void ListFiles(const DiskPath& folder, StringList& list, std::string_view mask) {
     list.clear();
     std::error_code ec;
-    fs::directory_iterator it(ToFsPath(folder.empty() ? std::string_view(".") : folder), ec);
+    fs::directory_iterator it(folder.empty() ? fs::path(".") : folder.Native(), ec);
     if (ec) return;
     for (const fs::directory_entry& e : it) {
         std::error_code ec2;
         if (!e.is_regular_file(ec2)) continue;
-        std::string name = FromFsPath(e.path().filename());
-        if (MatchesMask(name, mask)) list.push_back(std::move(name));
+        std::optional<std::string> name = ModelName(e.path().filename());
+        if (name && MatchesMask(*name, mask)) list.push_back(std::move(*name));
     }
     std::sort(list.begin(), list.end(), [](const std::string& a, const std::string& b) {
         const int c = CompareText(a, b);
@@ -140,19 +147,15 @@ struct TFolderCache::Listings {
     };
     std::unordered_map<fs::path::string_type, Listing> folders;
     // FindFolderAnyCase by the path asked for.
-    std::unordered_map<std::string, std::string> resolvedFolders;
-    // The listing of each folder name as the look-ups give it, so that a
-    // look-up that finds nothing makes no string or path at all.
-    struct NameHash {
-        using is_transparent = void;
-        std::size_t operator()(std::string_view s) const { return std::hash<std::string_view>{}(s); }
-    };
-    std::unordered_map<std::string, const Listing*, NameHash, std::equal_to<>> byName;
+    std::unordered_map<fs::path::string_type, DiskPath> resolvedFolders;
+    // The listing of each folder as the look-ups name it, so that a look-up
+    // that finds nothing makes no string or path at all.
+    std::unordered_map<fs::path::string_type, const Listing*> byName;
     // The folder of the last look-up, the usual one of the next.
-    std::string lastName;
+    fs::path::string_type lastName;
     const Listing* last = nullptr;
 
-    const Listing& OfName(std::string_view folder);
+    const Listing& OfName(const fs::path& folder);
 
     const Listing& Of(const fs::path& dir) {
         // "art", "art/" and "x/../art" are one folder with one listing.
@@ -172,10 +175,14 @@ struct TFolderCache::Listings {
             while (const dirent* e = ::readdir(d)) {
                 const std::string_view raw(e->d_name);
                 if (raw == "." || raw == "..") continue;
-                // Most names are ASCII, the same in both encodings.
-                const bool ascii = std::all_of(raw.begin(), raw.end(),
-                                               [](char c) { return static_cast<unsigned char>(c) < 0x80; });
-                Entry& entry = entries.emplace_back(Entry{ascii ? std::string(raw) : Utf8ToCp1252(raw)});
+                // Most names are ASCII, the same in both encodings. A name
+                // Windows-1252 cannot hold is never the one a look-up asks for.
+                const bool ascii =
+                    std::all_of(raw.begin(), raw.end(), [](char c) { return static_cast<unsigned char>(c) < 0x80; });
+                std::optional<std::string> name = ascii ? std::optional<std::string>(std::string(raw))
+                                                        : DiskPath(fs::path(std::string(raw))).ModelText();
+                if (!name) continue;
+                Entry& entry = entries.emplace_back(Entry{std::move(*name)});
 #ifdef DT_REG
                 // A link or an entry of unknown kind is asked about when needed.
                 if (e->d_type == DT_REG)
@@ -190,7 +197,9 @@ struct TFolderCache::Listings {
         std::error_code ec;
         fs::directory_iterator it(dir, ec);
         if (!ec)
-            for (const fs::directory_entry& e : it) entries.push_back(Entry{FromFsPath(e.path().filename())});
+            for (const fs::directory_entry& e : it)
+                if (std::optional<std::string> name = ModelName(e.path().filename()))
+                    entries.push_back(Entry{std::move(*name)});
 #endif
         if (entries.size() >= kNone / 2) entries.resize(kNone / 2);  // what the 32-bit table can index
         listing.Index();
@@ -198,24 +207,15 @@ struct TFolderCache::Listings {
 };
 
 namespace {
-// `folder` with the separator that a file name is added after (none when
-// empty: the current folder).
-std::string FolderBase(std::string_view folder) {
-    std::string base(folder);
-    if (!base.empty() && base.back() != '\\' && base.back() != '/')
-        base += base.find('/') != std::string::npos ? '/' : '\\';
-    return base;
-}
+// The folder a listing is made of: the current one for an empty path.
+fs::path ListedFolder(const fs::path& folder) { return folder.empty() ? fs::path(".") : folder; }
 }  // namespace
 
-const TFolderCache::Listings::Listing& TFolderCache::Listings::OfName(std::string_view folder) {
-    if (last && folder == lastName) return *last;
-    auto it = byName.find(folder);
-    if (it == byName.end()) {
-        const std::string base = FolderBase(folder);
-        it = byName.emplace(std::string(folder), &Of(ToFsPath(base.empty() ? std::string(".") : base))).first;
-    }
-    lastName.assign(folder);
+const TFolderCache::Listings::Listing& TFolderCache::Listings::OfName(const fs::path& folder) {
+    if (last && folder.native() == lastName) return *last;
+    auto it = byName.find(folder.native());
+    if (it == byName.end()) it = byName.emplace(folder.native(), &Of(ListedFolder(folder))).first;
+    lastName = folder.native();
     last = it->second;
     return *last;
 }
@@ -249,13 +249,13 @@ std::string FindEntry(const fs::path& dir, const std::string& part, bool wantFil
     fs::directory_iterator it(dir, ec);
     if (ec) return {};
     for (const fs::directory_entry& e : it) {
-        std::string name = FromFsPath(e.path().filename());
-        if (SameText(name, part) && IsWantedKind(e.path(), wantFile)) return name;
+        std::optional<std::string> name = ModelName(e.path().filename());
+        if (name && SameText(*name, part) && IsWantedKind(e.path(), wantFile)) return *name;
     }
     return {};
 }
 
-std::string Lookup(std::string_view folder, std::string_view name, TFolderCache::Listings* cache) {
+DiskPath Lookup(const fs::path& folder, std::string_view name, TFolderCache::Listings* cache) {
     if (name.empty()) return {};
     if (cache && std::none_of(name.begin(), name.end(), [](char c) { return c == '\\' || c == '/'; })) {
         // A plain file name, the usual case: the folder's listing says at once
@@ -272,39 +272,37 @@ std::string Lookup(std::string_view folder, std::string_view name, TFolderCache:
             return e.name == name;
         });
         if (count == 0) return {};
-        const std::string base = FolderBase(folder);
         const auto regular = [&](const TFolderCache::Listings::Entry& e) {
-            if (e.regular < 0)
-                e.regular = IsWantedKind(ToFsPath(base.empty() ? std::string(".") : base) / ToFsPath(e.name), true);
+            if (e.regular < 0) e.regular = IsWantedKind(ListedFolder(folder) / ToFsPath(e.name), true);
             return e.regular != 0;
         };
+        const auto inFolder = [&](std::string_view n) { return DiskPath(folder / ToFsPath(n)); };
         if (same) {
-            if (regular(*same)) return base + std::string(name);
+            if (regular(*same)) return inFolder(name);
         } else if (listing.caseBlind == 1 && count == 1) {
             // A folder that finds names in any case finds this one as its
             // only entry of that name.
-            return regular(*only) ? base + std::string(name) : std::string();
+            return regular(*only) ? inFolder(name) : DiskPath();
         } else if (listing.caseBlind != 0 || count > 1) {
             // Only the file system knows whether it finds the name in
             // another case; its answer for a name with one entry holds for
             // the whole folder.
-            std::string exact = base + std::string(name);
+            DiskPath exact = inFolder(name);
             std::error_code ec;
-            const fs::file_status status = fs::status(ToFsPath(exact), ec);
+            const fs::file_status status = fs::status(exact.Native(), ec);
             if (listing.caseBlind < 0 && count == 1 && fs::status_known(status))
                 listing.caseBlind = fs::exists(status) ? 1 : 0;
             if (fs::is_regular_file(status)) return exact;
         }
         const TFolderCache::Listings::Entry* file = listing.FindIf(name, regular);
-        return file ? base + file->name : std::string();
+        return file ? inFolder(file->name) : DiskPath();
     }
-    const std::string base = FolderBase(folder);
-    const std::string exact = base + std::string(name);
+    const DiskPath exact(folder / ToFsPath(name));
     if (FileExists(exact)) return exact;
 
     // Resolve each component of `name` without regard to case.
-    std::string result = base;
-    fs::path dir = ToFsPath(base.empty() ? std::string(".") : base);
+    fs::path result = folder;
+    fs::path dir = ListedFolder(folder);
     std::size_t start = 0;
     while (start <= name.size()) {
         std::size_t end = name.find_first_of("\\/", start);
@@ -313,65 +311,74 @@ std::string Lookup(std::string_view folder, std::string_view name, TFolderCache:
         if (!part.empty()) {
             const std::string found = FindEntry(dir, part, end == name.size(), cache);
             if (found.empty()) return {};
-            result += found;
+            result /= ToFsPath(found);
             dir /= ToFsPath(found);
-            if (end < name.size()) result += name[end];
         }
         start = end + 1;
     }
-    return FileExists(result) ? result : std::string();
+    return FileExists(DiskPath(result)) ? DiskPath(result) : DiskPath();
 }
-std::string ResolveFolder(std::string_view path, TFolderCache::Listings* cache) {
+
+#ifndef _WIN32
+bool IsDriveLetter(const std::string& p) {
+    return p.size() >= 2 && p[1] == ':' && ((p[0] >= 'A' && p[0] <= 'Z') || (p[0] >= 'a' && p[0] <= 'z'));
+}
+#endif
+
+DiskPath ResolveFolder(const DiskPath& path, TFolderCache::Listings* cache) {
     if (path.empty()) return {};
 #ifndef _WIN32
-    if (path.size() >= 2 && path[1] == ':' &&
-        ((path[0] >= 'A' && path[0] <= 'Z') || (path[0] >= 'a' && path[0] <= 'z')))
-        return {};
+    // A drive names no folder where there are no drives.
+    if (IsDriveLetter(path.Native().native())) return {};
 #endif
-    if (FolderExists(path)) return std::string(path);
-    std::string p(path);
-    while (p.size() > 1 && (p.back() == '\\' || p.back() == '/')) p.pop_back();
+    if (FolderExists(path)) return path;
+    fs::path p = path.Native();
+    while (!p.has_filename() && p.has_relative_path()) p = p.parent_path();
     // The longest part of the path that exists as written; the rest is
     // matched part by part.
-    std::size_t cut = p.find_last_of("\\/");
-    while (cut != std::string::npos && !FolderExists(cut == 0 ? p.substr(0, 1) : p.substr(0, cut)))
-        cut = cut == 0 ? std::string::npos : p.find_last_of("\\/", cut - 1);
-    std::string result = cut == std::string::npos ? std::string() : p.substr(0, cut + 1);
-    fs::path dir = ToFsPath(result.empty() ? std::string(".") : result);
-    std::size_t start = cut == std::string::npos ? 0 : cut + 1;
-    while (start <= p.size()) {
-        std::size_t end = p.find_first_of("\\/", start);
-        if (end == std::string::npos) end = p.size();
-        const std::string part = p.substr(start, end - start);
-        if (!part.empty()) {
-            const std::string found = FindEntry(dir, part, false, cache);
-            if (found.empty()) return {};
-            result += found;
-            dir /= ToFsPath(found);
-            if (end < p.size()) result += p[end];
-        }
-        start = end + 1;
+    const std::vector<fs::path> parts(p.begin(), p.end());
+    std::size_t kept = parts.size();
+    fs::path result;
+    for (; kept > 0; --kept) {
+        result.clear();
+        for (std::size_t i = 0; i < kept; ++i) result /= parts[i];
+        std::error_code ec;
+        if (fs::is_directory(result, ec)) break;
     }
-    return result;
+    if (kept == 0) result.clear();
+    fs::path dir = ListedFolder(result);
+    for (std::size_t i = kept; i < parts.size(); ++i) {
+        if (parts[i].empty()) continue;
+        // A part Windows-1252 cannot hold is there as written or not at all.
+        const std::optional<std::string> part = DiskPath(parts[i]).ModelText();
+        if (!part) return {};
+        const std::string found = FindEntry(dir, *part, false, cache);
+        if (found.empty()) return {};
+        result /= ToFsPath(found);
+        dir /= ToFsPath(found);
+    }
+    return DiskPath(result);
 }
 }  // namespace
 
-std::string FindFileInFolder(std::string_view folder, std::string_view name) { return Lookup(folder, name, nullptr); }
+DiskPath FindFileInFolder(const DiskPath& folder, std::string_view name) {
+    return Lookup(folder.Native(), name, nullptr);
+}
 
-std::string FindFolderAnyCase(std::string_view path) { return ResolveFolder(path, nullptr); }
+DiskPath FindFolderAnyCase(const DiskPath& path) { return ResolveFolder(path, nullptr); }
 
-std::string TFolderCache::FindFolder(std::string_view path) {
-    const auto [it, added] = listings_->resolvedFolders.try_emplace(std::string(path));
+DiskPath TFolderCache::FindFolder(const DiskPath& path) {
+    const auto [it, added] = listings_->resolvedFolders.try_emplace(path.Native().native());
     if (added) it->second = ResolveFolder(path, listings_.get());
     return it->second;
 }
 
-std::string TFolderCache::FindFile(std::string_view folder, std::string_view name) {
-    return Lookup(folder, name, listings_.get());
+DiskPath TFolderCache::FindFile(const DiskPath& folder, std::string_view name) {
+    return Lookup(folder.Native(), name, listings_.get());
 }
 
-TFolderCache::TListedNames TFolderCache::ListedNames(std::string_view folder) {
-    return TListedNames(&listings_->OfName(folder));
+TFolderCache::TListedNames TFolderCache::ListedNames(const DiskPath& folder) {
+    return TListedNames(&listings_->OfName(folder.Native()));
 }
 
 bool TFolderCache::TListedNames::MayHold(std::string_view name) const {

@@ -5,32 +5,35 @@
 #include <string>
 #include <string_view>
 
+#include "util/diskpath.h"
 #include "util/qorstring.h"
 
 namespace qm {
 
-// The system's temporary folder with a trailing separator; empty on failure.
-std::string GetTempFolder();
+// The system's temporary folder; empty on failure.
+DiskPath GetTempFolder();
 
-// Names (no folder) of the regular files in `folder` matching `mask` ("*" and
-// "?" wildcards, ASCII case-insensitive), sorted by CompareText. Empty when the
+// Names (no folder, as model text) of the regular files in `folder` matching
+// `mask` ("*" and "?" wildcards, ASCII case-insensitive), sorted by
+// CompareText. A name Windows-1252 cannot hold is left out. Empty when the
 // folder is missing or nothing matches.
-void ListFiles(std::string_view folder, StringList& list, std::string_view mask);
+void ListFiles(const DiskPath& folder, StringList& list, std::string_view mask);
 
 // True when `mask` matches `name`; "*" any run, "?" one byte, ASCII
 // case-insensitive. "*.*" matches every name, with or without a dot.
 bool MatchesMask(std::string_view name, std::string_view mask);
 
-// The path of `name` inside `folder` when it exists there as a file: first
-// exactly, then by a case-insensitive match of the file name in that folder.
-// Empty when not found. `folder` may be empty (the current folder).
-std::string FindFileInFolder(std::string_view folder, std::string_view name);
+// The path of `name` (model text, "\" or "/" between its parts) inside
+// `folder` when it exists there as a file: first exactly, then by a
+// case-insensitive match of each part. Empty when not found. `folder` may be
+// empty (the current folder).
+DiskPath FindFileInFolder(const DiskPath& folder, std::string_view name);
 
 // The folder `path` names, each of its parts matched without regard to ASCII
 // case where no exact match exists, as Windows and wine find folders. A
 // relative path counts from the current folder. Empty when there is no such
 // folder (and for a drive letter where there are no drives).
-std::string FindFolderAnyCase(std::string_view path);
+DiskPath FindFolderAnyCase(const DiskPath& path);
 
 // Folder listings kept for one run of look-ups (a build): a folder is listed
 // once, at the first look-up in it, and every later look-up there is a hash
@@ -46,9 +49,9 @@ public:
     TFolderCache& operator=(const TFolderCache&) = delete;
 
     // What FindFileInFolder(folder, name) gives, with this cache's listings.
-    std::string FindFile(std::string_view folder, std::string_view name);
+    DiskPath FindFile(const DiskPath& folder, std::string_view name);
     // What FindFolderAnyCase(path) gives, found once per path.
-    std::string FindFolder(std::string_view path);
+    DiskPath FindFolder(const DiskPath& path);
     // How many folders have been listed (for tests and benchmarks).
     int ListedFolders() const;
 
@@ -66,7 +69,7 @@ public:
         const void* listing_;  // the folder's Listings::Listing
     };
     // The names of `folder` as FindFile takes it, listing it when needed.
-    TListedNames ListedNames(std::string_view folder);
+    TListedNames ListedNames(const DiskPath& folder);
 
     struct Listings;
 

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cstring>
 
+#include "util/cp1252.h"
 #include "util/qorstring.h"
 
 namespace qm {
@@ -74,12 +75,24 @@ std::optional<std::size_t> SettingsStore::ValueSize(std::string_view key, std::s
     return v->Data.size();
 }
 
-std::optional<std::string> SettingsStore::FindString(std::string_view key, std::string_view name) const {
+std::optional<std::string> SettingsStore::FindText(std::string_view key, std::string_view name) const {
     const auto v = GetValue(key, name);
     if (!v) return std::nullopt;
     if (v->Type == SettingType::String) return v->Data;
     if (auto text = PlainText(key, name)) return text;
     FailUnreadable(key, name);
+}
+
+std::optional<std::string> SettingsStore::FindString(std::string_view key, std::string_view name) const {
+    const auto text = FindText(key, name);
+    if (!text) return std::nullopt;
+    return Utf8ToCp1252(*text);
+}
+
+std::optional<DiskPath> SettingsStore::FindPath(std::string_view key, std::string_view name) const {
+    const auto text = FindText(key, name);
+    if (!text) return std::nullopt;
+    return DiskPath::FromUtf8(*text);
 }
 
 std::optional<std::int32_t> SettingsStore::FindInteger(std::string_view key, std::string_view name) const {
@@ -117,7 +130,11 @@ std::optional<std::size_t> SettingsStore::ReadBinary(std::string_view key, std::
 }
 
 void SettingsStore::WriteString(std::string_view key, std::string_view name, std::string_view value) {
-    SetValue(key, name, SettingValue::String(value));
+    SetValue(key, name, SettingValue::String(Cp1252ToUtf8(value)));
+}
+
+void SettingsStore::WritePath(std::string_view key, std::string_view name, const DiskPath& value) {
+    SetValue(key, name, SettingValue::String(value.Utf8()));
 }
 
 void SettingsStore::WriteInteger(std::string_view key, std::string_view name, std::int32_t value) {

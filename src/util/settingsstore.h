@@ -19,13 +19,16 @@
 #include <string_view>
 #include <vector>
 
+#include "util/diskpath.h"
 #include "util/errors.h"
 
 namespace qm {
 
 enum class SettingType { String, Integer, Binary };
 
-// One stored value. Strings hold Windows-1252 bytes; binary data is raw bytes.
+// One stored value. Strings hold Unicode text as UTF-8 (the typed reads and
+// writes convert: model text is Windows-1252, a path the platform's own);
+// binary data is raw bytes.
 struct SettingValue {
     SettingType Type = SettingType::String;
     std::string Data;         // String and Binary
@@ -66,7 +69,8 @@ public:
     std::optional<std::size_t> ValueSize(std::string_view key, std::string_view name) const;
     // A missing string reads as empty; a value of another type throws
     // ESettingsRead, except one the store keeps as text written by hand
-    // (PlainText), which reads as that text.
+    // (PlainText), which reads as that text. The text is model text
+    // (Windows-1252, "?" for a character it lacks).
     std::string ReadString(std::string_view key, std::string_view name) const;
     // A missing value or one of another type throws ESettingsRead.
     std::int32_t ReadInteger(std::string_view key, std::string_view name) const;
@@ -75,6 +79,9 @@ public:
     // The same reads, telling a missing value (nullopt) from one that is
     // there; one that is there but cannot be read as asked throws.
     std::optional<std::string> FindString(std::string_view key, std::string_view name) const;
+    // A string that names a file or folder, read back as the very path that
+    // WritePath stored, whatever characters it holds.
+    std::optional<DiskPath> FindPath(std::string_view key, std::string_view name) const;
     std::optional<std::int32_t> FindInteger(std::string_view key, std::string_view name) const;
     std::optional<bool> FindBool(std::string_view key, std::string_view name) const;
     // Copies a binary value into `dest` (at most `size` bytes) and returns the
@@ -91,15 +98,16 @@ public:
     virtual std::vector<std::string> TakeReadProblems();
 
     void WriteString(std::string_view key, std::string_view name, std::string_view value);
+    void WritePath(std::string_view key, std::string_view name, const DiskPath& value);
     void WriteInteger(std::string_view key, std::string_view name, std::int32_t value);
     // Written as the number 0 or 1.
     void WriteBool(std::string_view key, std::string_view name, bool value);
     void WriteBinary(std::string_view key, std::string_view name, const void* data, std::size_t size);
 
 protected:
-    // The text of a value as a person wrote it, for a store kept in a text
-    // file: a plain unquoted value, which the reads take as text where text
-    // is asked for. Nullopt where the store has no such thing.
+    // The text (UTF-8) of a value as a person wrote it, for a store kept in
+    // a text file: a plain unquoted value, which the reads take as text where
+    // text is asked for. Nullopt where the store has no such thing.
     virtual std::optional<std::string> PlainText(std::string_view key, std::string_view name) const;
     // The values that were there but could not be read as asked, noted since
     // the last call, each once in the order met; the notes are forgotten.
@@ -113,6 +121,8 @@ protected:
 
 private:
     [[noreturn]] void FailUnreadable(std::string_view key, std::string_view name) const;
+    // A string value's text as stored (UTF-8).
+    std::optional<std::string> FindText(std::string_view key, std::string_view name) const;
     mutable std::vector<UnreadableValue> unreadable_;
 };
 

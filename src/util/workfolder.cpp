@@ -29,18 +29,15 @@ namespace qm {
 namespace {
 
 #ifdef _WIN32
-constexpr char kSep = '\\';
 // Locked (LockFileEx) while a build runs; emptying the folder skips it, and
 // it is opened without delete sharing so no one can take it away meanwhile.
 constexpr const wchar_t* kLockFileName = L"build.lock";
 #else
-constexpr char kSep = '/';
-
-// The folder path without its trailing separator, for the system calls.
-std::string Bare(std::string_view folder) {
-    std::string s(folder);
-    while (s.size() > 1 && (s.back() == '/' || s.back() == '\\')) s.pop_back();
-    return ToFsPath(s).string();
+// The folder path without a trailing separator, for the system calls.
+std::string Bare(const DiskPath& folder) {
+    std::filesystem::path p = folder.Native();
+    while (!p.has_filename() && p.has_relative_path()) p = p.parent_path();
+    return p.native();
 }
 
 // Why `st` (from lstat or fstat) is not a private folder of this user; empty
@@ -55,33 +52,29 @@ std::string NotPrivateReason(const struct stat& st) {
 
 }  // namespace
 
-std::string WorkFolderPath(std::string_view tempFolder) {
+DiskPath WorkFolderPath(const DiskPath& tempFolder) {
     if (tempFolder.empty()) return {};
-    std::string path(tempFolder);
-    if (path.back() != '/' && path.back() != '\\') path += kSep;
 #ifdef _WIN32
-    path += "Quillmark";
+    return tempFolder / "Quillmark";
 #else
-    path += "Quillmark-" + std::to_string(static_cast<unsigned long>(geteuid()));
+    return tempFolder / ("Quillmark-" + std::to_string(static_cast<unsigned long>(geteuid())));
 #endif
-    path += kSep;
-    return path;
 }
 
-std::string PrepareWorkFolder(std::string_view tempFolder) {
-    const std::string path = WorkFolderPath(tempFolder);
+DiskPath PrepareWorkFolder(const DiskPath& tempFolder) {
+    const DiskPath path = WorkFolderPath(tempFolder);
     if (path.empty()) throw Error("The temporary folder is not known.");
 #ifdef _WIN32
     // Only the last level is made: a missing temporary folder is an error, as
     // on POSIX.
     std::error_code ec;
-    std::filesystem::create_directory(ToFsPath(path), ec);
-    if (ec || !FolderExists(path)) throw CreateFileAccessError(path, false, winerr::PathNotFound);
+    std::filesystem::create_directory(path.Native(), ec);
+    if (ec || !FolderExists(path)) throw CreateFileAccessError(path.MessageText(), false, winerr::PathNotFound);
     return path;
 #else
     const std::string bare = Bare(path);
     if (mkdir(bare.c_str(), 0700) != 0 && errno != EEXIST)
-        throw CreateFileAccessError(path, false, WinCodeFromErrno(errno, bare));
+        throw CreateFileAccessError(path.MessageText(), false, WinCodeFromErrno(errno, bare));
     // Check the folder through a descriptor that cannot be a link, so the
     // folder we check is the one we fix up.
     const int fd = open(bare.c_str(), O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC);
@@ -89,7 +82,7 @@ std::string PrepareWorkFolder(std::string_view tempFolder) {
     std::string reason;
     if (fd < 0) {
         if (lstat(bare.c_str(), &st) == 0) reason = NotPrivateReason(st);
-        if (reason.empty()) throw CreateFileAccessError(path, true, WinCodeFromErrno(errno, bare));
+        if (reason.empty()) throw CreateFileAccessError(path.MessageText(), true, WinCodeFromErrno(errno, bare));
     } else {
         if (fstat(fd, &st) != 0)
             reason = "its state cannot be read";
@@ -99,17 +92,18 @@ std::string PrepareWorkFolder(std::string_view tempFolder) {
             reason = "its permissions cannot be made private";
         close(fd);
     }
-    if (!reason.empty()) throw Error("The work folder " + QuoteInput(path) + " cannot be used: " + reason + ".");
+    if (!reason.empty())
+        throw Error("The work folder " + QuoteInput(path.MessageText()) + " cannot be used: " + reason + ".");
     return path;
 #endif
 }
 
-int EmptyWorkFolder(std::string_view folder) {
+int EmptyWorkFolder(const DiskPath& folder) {
     if (folder.empty()) return 0;
     int deleted = 0;
 #ifdef _WIN32
     std::error_code ec;
-    for (const auto& entry : std::filesystem::directory_iterator(ToFsPath(folder), ec)) {
+    for (const auto& entry : std::filesystem::directory_iterator(folder.Native(), ec)) {
         std::error_code e2;
         // remove() takes a link itself away, not its target.
         if (!entry.is_symlink(e2) && !entry.is_regular_file(e2)) continue;
@@ -144,11 +138,9 @@ int EmptyWorkFolder(std::string_view folder) {
     return deleted;
 }
 
-std::string MakePrivateFolder(std::string_view tempFolder, std::string_view prefix) {
+DiskPath MakePrivateFolder(const DiskPath& tempFolder, std::string_view prefix) {
     if (tempFolder.empty()) throw Error("The temporary folder is not known.");
-    std::string base(tempFolder);
-    if (base.back() != '/' && base.back() != '\\') base += kSep;
-    base += prefix;
+    const DiskPath base = tempFolder / DiskPath(prefix);
 #ifdef _WIN32
     // A user's temporary folder is the user's own on Windows; only the name
     // has to be new.
@@ -157,17 +149,19 @@ std::string MakePrivateFolder(std::string_view tempFolder, std::string_view pref
     for (int attempt = 0; attempt < 100; ++attempt) {
         char suffix[9];
         std::snprintf(suffix, sizeof suffix, "%08x", static_cast<unsigned>(random()));
-        const std::string path = base + suffix;
+        const DiskPath path = base + suffix;
         std::error_code ec;
-        if (std::filesystem::create_directory(ToFsPath(path), ec)) return path + kSep;
-        if (ec && ec != std::errc::file_exists) throw CreateFileAccessError(path, false, winerr::PathNotFound);
+        if (std::filesystem::create_directory(path.Native(), ec)) return path;
+        if (ec && ec != std::errc::file_exists)
+            throw CreateFileAccessError(path.MessageText(), false, winerr::PathNotFound);
     }
-    throw CreateFileAccessError(base, false, winerr::PathNotFound);
+    throw CreateFileAccessError(base.MessageText(), false, winerr::PathNotFound);
 #else
-    std::string native = ToFsPath(base).string() + "XXXXXX";
+    std::string native = base.Native().native() + "XXXXXX";
     // mkdtemp makes a new folder of this user with mode 0700, or fails.
-    if (!mkdtemp(native.data())) throw CreateFileAccessError(base, false, WinCodeFromErrno(errno, native));
-    const std::string path = FromFsPath(native) + kSep;
+    if (!mkdtemp(native.data()))
+        throw CreateFileAccessError(base.MessageText(), false, WinCodeFromErrno(errno, native));
+    const DiskPath path{std::filesystem::path(native)};
     const int fd = open(native.c_str(), O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC);
     struct stat st {};
     std::string reason;
@@ -177,26 +171,26 @@ std::string MakePrivateFolder(std::string_view tempFolder, std::string_view pref
         reason = NotPrivateReason(st);
     if (reason.empty() && (st.st_mode & 077) != 0) reason = "others may use it";
     if (fd >= 0) close(fd);
-    if (!reason.empty()) throw Error("The folder " + QuoteInput(path) + " cannot be used: " + reason + ".");
+    if (!reason.empty())
+        throw Error("The folder " + QuoteInput(path.MessageText()) + " cannot be used: " + reason + ".");
     return path;
 #endif
 }
 
-void RemovePrivateFolder(std::string_view folder) {
+void RemovePrivateFolder(const DiskPath& folder) {
     if (folder.empty()) return;
     EmptyWorkFolder(folder);
-    std::string bare(folder);
-    while (bare.size() > 1 && (bare.back() == '/' || bare.back() == '\\')) bare.pop_back();
+    std::filesystem::path bare = folder.Native();
+    while (!bare.has_filename() && bare.has_relative_path()) bare = bare.parent_path();
     std::error_code ec;
     // Only an empty folder goes: anything else put there stays.
-    if (std::filesystem::is_directory(std::filesystem::symlink_status(ToFsPath(bare), ec)))
-        std::filesystem::remove(ToFsPath(bare), ec);
+    if (std::filesystem::is_directory(std::filesystem::symlink_status(bare, ec))) std::filesystem::remove(bare, ec);
 }
 
 namespace {
 
-std::string AnotherBuildMessage(std::string_view folder) {
-    return "Another build is running in the work folder " + std::string(folder) +
+std::string AnotherBuildMessage(const DiskPath& folder) {
+    return "Another build is running in the work folder " + folder.MessageText() +
            ". Wait until it has finished, then build again.";
 }
 
@@ -204,10 +198,10 @@ constexpr std::chrono::milliseconds kLockPoll{20};
 
 }  // namespace
 
-TWorkFolderLock::TWorkFolderLock(std::string_view folder, std::chrono::milliseconds wait) : folder_(folder) {
+TWorkFolderLock::TWorkFolderLock(const DiskPath& folder, std::chrono::milliseconds wait) : folder_(folder) {
     const auto deadline = std::chrono::steady_clock::now() + wait;
 #ifdef _WIN32
-    const std::filesystem::path lockPath = ToFsPath(folder) / kLockFileName;
+    const std::filesystem::path lockPath = folder.Native() / kLockFileName;
     HANDLE h = INVALID_HANDLE_VALUE;
     for (;;) {
         if (h == INVALID_HANDLE_VALUE) {
@@ -219,7 +213,7 @@ TWorkFolderLock::TWorkFolderLock(std::string_view folder, std::chrono::milliseco
             if (h == INVALID_HANDLE_VALUE) {
                 const DWORD err = GetLastError();
                 if (err != ERROR_SHARING_VIOLATION || std::chrono::steady_clock::now() >= deadline)
-                    throw CreateFileAccessError(folder_, false, static_cast<int>(err));
+                    throw CreateFileAccessError(folder_.MessageText(), false, static_cast<int>(err));
                 std::this_thread::sleep_for(kLockPoll);
                 continue;
             }
@@ -232,7 +226,8 @@ TWorkFolderLock::TWorkFolderLock(std::string_view folder, std::chrono::milliseco
         const DWORD err = GetLastError();
         if (err != ERROR_LOCK_VIOLATION || std::chrono::steady_clock::now() >= deadline) {
             CloseHandle(h);
-            if (err != ERROR_LOCK_VIOLATION) throw CreateFileAccessError(folder_, false, static_cast<int>(err));
+            if (err != ERROR_LOCK_VIOLATION)
+                throw CreateFileAccessError(folder_.MessageText(), false, static_cast<int>(err));
             throw Error(AnotherBuildMessage(folder_));
         }
         std::this_thread::sleep_for(kLockPoll);
@@ -242,7 +237,7 @@ TWorkFolderLock::TWorkFolderLock(std::string_view folder, std::chrono::milliseco
     // emptying the folder could take away from under a running build.
     const std::string bare = Bare(folder);
     fd_ = open(bare.c_str(), O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC);
-    if (fd_ < 0) throw CreateFileAccessError(folder_, true, WinCodeFromErrno(errno, bare));
+    if (fd_ < 0) throw CreateFileAccessError(folder_.MessageText(), true, WinCodeFromErrno(errno, bare));
     for (;;) {
         if (flock(fd_, LOCK_EX | LOCK_NB) == 0) return;
         const int err = errno;
@@ -250,7 +245,8 @@ TWorkFolderLock::TWorkFolderLock(std::string_view folder, std::chrono::milliseco
         if (err != EWOULDBLOCK || std::chrono::steady_clock::now() >= deadline) {
             close(fd_);
             fd_ = -1;
-            if (err != EWOULDBLOCK) throw CreateFileAccessError(folder_, true, WinCodeFromErrno(err, bare));
+            if (err != EWOULDBLOCK)
+                throw CreateFileAccessError(folder_.MessageText(), true, WinCodeFromErrno(err, bare));
             throw Error(AnotherBuildMessage(folder_));
         }
         std::this_thread::sleep_for(kLockPoll);
@@ -276,7 +272,7 @@ TWorkFolderLock::~TWorkFolderLock() {
 #endif
 }
 
-TWorkFolderLock BeginWorkFolderBuild(std::string_view tempFolder, std::chrono::milliseconds wait) {
+TWorkFolderLock BeginWorkFolderBuild(const DiskPath& tempFolder, std::chrono::milliseconds wait) {
     TWorkFolderLock lock(PrepareWorkFolder(tempFolder), wait);
     EmptyWorkFolder(lock.Folder());
     return lock;

@@ -6,41 +6,42 @@
 #include <string>
 #include <string_view>
 
+#include "util/diskpath.h"
+
 namespace qm {
 
-// The work folder's path inside `tempFolder` (the temporary folder with its
-// trailing separator, GetTempFolder): on Windows tempFolder + "Quillmark";
-// elsewhere tempFolder + "Quillmark-" + the user id, since a temporary folder
-// there is shared by all users. The result has a trailing separator. Empty
-// when `tempFolder` is empty.
-std::string WorkFolderPath(std::string_view tempFolder);
+// The work folder's path inside `tempFolder` (the temporary folder,
+// GetTempFolder): on Windows "Quillmark" there; elsewhere "Quillmark-" + the
+// user id, since a temporary folder there is shared by all users. Empty when
+// `tempFolder` is empty.
+DiskPath WorkFolderPath(const DiskPath& tempFolder);
 
 // Makes sure the work folder exists and is private, and returns its path.
 // Creates it (mode 0700) when missing. An existing folder must be a real
 // folder (not a symbolic link) owned by the current user; group and other
 // permission bits are cleared. Throws EFileAccess when it cannot be created
 // and qm::Error with the reason when it exists but is not private.
-std::string PrepareWorkFolder(std::string_view tempFolder);
+DiskPath PrepareWorkFolder(const DiskPath& tempFolder);
 
 // Deletes the plain files and the symbolic links directly inside `folder`: a
 // link is removed itself, never what it points to; sub-folders and anything
 // outside the folder are not touched. The folder itself must be a private
 // folder of the current user; otherwise nothing is deleted. Failures are
 // ignored. Returns the number of entries deleted.
-int EmptyWorkFolder(std::string_view folder);
+int EmptyWorkFolder(const DiskPath& folder);
 
-// Makes a new folder inside `tempFolder` (with its trailing separator, as
-// GetTempFolder gives it) for one hand-over of files to another program:
-// `prefix` followed by a unique suffix, created private to the current user
-// (mode 0700 elsewhere than Windows) and checked to be a real folder of this
-// user. Returns its path with a trailing separator. Throws EFileAccess when
-// it cannot be created and qm::Error with the reason when it is not private.
-std::string MakePrivateFolder(std::string_view tempFolder, std::string_view prefix);
+// Makes a new folder inside `tempFolder` (GetTempFolder) for one hand-over
+// of files to another program: `prefix` (model text) followed by a unique
+// suffix, created private to the current user (mode 0700 elsewhere than
+// Windows) and checked to be a real folder of this user. Returns its path.
+// Throws EFileAccess when it cannot be created and qm::Error with the reason
+// when it is not private.
+DiskPath MakePrivateFolder(const DiskPath& tempFolder, std::string_view prefix);
 
 // Takes away a folder that MakePrivateFolder made: its plain files and links
 // (as EmptyWorkFolder), then the folder when nothing else is left in it.
 // Failures are ignored.
-void RemovePrivateFolder(std::string_view folder);
+void RemovePrivateFolder(const DiskPath& folder);
 
 // How long a build waits for another one to finish with the work folder.
 inline constexpr std::chrono::milliseconds kWorkFolderLockWait{5000};
@@ -53,18 +54,18 @@ inline constexpr std::chrono::milliseconds kWorkFolderLockWait{5000};
 class TWorkFolderLock {
 public:
     // `folder` is a prepared work folder (PrepareWorkFolder).
-    explicit TWorkFolderLock(std::string_view folder, std::chrono::milliseconds wait = kWorkFolderLockWait);
+    explicit TWorkFolderLock(const DiskPath& folder, std::chrono::milliseconds wait = kWorkFolderLockWait);
     ~TWorkFolderLock();
     TWorkFolderLock(TWorkFolderLock&& other) noexcept;
     TWorkFolderLock& operator=(TWorkFolderLock&&) = delete;
     TWorkFolderLock(const TWorkFolderLock&) = delete;
     TWorkFolderLock& operator=(const TWorkFolderLock&) = delete;
 
-    // The locked folder, with its trailing separator as given.
-    const std::string& Folder() const { return folder_; }
+    // The locked folder, as given.
+    const DiskPath& Folder() const { return folder_; }
 
 private:
-    std::string folder_;
+    DiskPath folder_;
 #ifdef _WIN32
     void* handle_ = nullptr;
 #else
@@ -76,6 +77,6 @@ private:
 // (PrepareWorkFolder), takes its lock and empties it, so nothing of an
 // earlier or failed build is left in it. Keep the result alive for the whole
 // build. Raises what PrepareWorkFolder and TWorkFolderLock raise.
-TWorkFolderLock BeginWorkFolderBuild(std::string_view tempFolder, std::chrono::milliseconds wait = kWorkFolderLockWait);
+TWorkFolderLock BeginWorkFolderBuild(const DiskPath& tempFolder, std::chrono::milliseconds wait = kWorkFolderLockWait);
 
 }  // namespace qm

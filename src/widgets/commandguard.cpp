@@ -35,8 +35,8 @@ bool runCommand(UiServices& ui, const std::function<void()>& command, const std:
         }
     }
     try {
-        // Messages of the system are Windows-1252 text.
-        ui.ErrorBox(QString::fromStdU16String(Cp1252ToUtf16(message)));
+        // Messages of the system are Windows-1252 text, files named in them as they are.
+        ui.ErrorBox(QString::fromStdU16String(MessageToUtf16(message)));
     } catch (...) {
         // Nothing may leave an event handler.
     }

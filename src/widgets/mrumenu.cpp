@@ -13,8 +13,8 @@ TMruMenu::TMruMenu(QMenu* menu, int count, SlotReader fileOf, QObject* parent)
         auto* action = new QAction(menu);
         menu->insertAction(before, action);
         connect(action, &QAction::triggered, this, [this, k] {
-            const std::string file = fileOf_(k + 1);
-            if (!file.empty()) emit projectChosen(k + 1, FromCp1252(file));
+            const DiskPath file = fileOf_(k + 1);
+            if (!file.empty()) emit projectChosen(k + 1, file);
         });
         items_.push_back(action);
     }
@@ -25,7 +25,7 @@ TMruMenu::ItemSetter TMruMenu::Setter() const {
     QVector<QPointer<QAction>> items = items_;
     return [items](int k, const std::string& caption, bool enabled) {
         if (k < 0 || k >= items.size() || !items[k]) return;
-        items[k]->setText(FromCp1252(caption));
+        items[k]->setText(FromMessage(caption));
         items[k]->setEnabled(enabled);
     };
 }

@@ -3,9 +3,9 @@
 // menu, captioned and enabled by the list. Choosing one reports its slot.
 //
 // The list is any type with the recent-files interface of both programs:
-//   std::string GetItem(int slot) const;   // 1-based, empty when free
+//   DiskPath GetItem(int slot) const;   // 1-based, empty when free
 //   void AttachMenu(std::function<void(int k, const std::string& caption, bool enabled)>);
-// Its names and captions are Windows-1252 bytes.
+// Its captions are message text (a file's name as it is, FromMessage).
 #include <QMenu>
 #include <QObject>
 #include <QPointer>
@@ -13,6 +13,8 @@
 #include <QVector>
 #include <functional>
 #include <string>
+
+#include "util/diskpath.h"
 
 namespace qm {
 
@@ -22,7 +24,7 @@ public:
     // Sets item k (0-based): its caption and whether it is enabled.
     using ItemSetter = std::function<void(int k, const std::string& caption, bool enabled)>;
     // The file of slot `slot` (1-based); empty for a free slot.
-    using SlotReader = std::function<std::string(int slot)>;
+    using SlotReader = std::function<DiskPath(int slot)>;
 
     // Puts `count` items at the top of `menu`; `fileOf` names the file of a
     // chosen slot. The list fills the items through Setter().
@@ -43,7 +45,7 @@ public:
 
 signals:
     // Slot 1 to count of the list was chosen; `file` is its name.
-    void projectChosen(int slot, const QString& file);
+    void projectChosen(int slot, const DiskPath& file);
 
 private:
     static constexpr int kItems = 10;

@@ -79,14 +79,21 @@ TEST_F(AddToolTest, AddToolBrowseProposesThePathAndTakesTheChoice) {
     EXPECT_EQ(d.txtPath->text(), "/usr/local/bin/new");
 }
 
-TEST_F(AddToolTest, AddToolRefusesAPathTheCodePageCannotHold) {
+// The path is the disk's own, whatever its characters; the name shows in a
+// menu of the program's Windows-1252 text.
+TEST_F(AddToolTest, AddToolTakesAPathOfAnyCharactersButRefusesSuchAName) {
     TfrmAddTool d(ui);
     d.SetTool({});
     d.txtPath->setText(QString::fromUtf8("/opt/\u5de5\u5177/run"));
-    d.txtDisplayName->setText("Run");
-    ui.ExpectMessage(qm::MsgKind::Information, "in \"Path\" cannot be stored");
+    d.txtDisplayName->setText(QString::fromUtf8("\u5de5\u5177"));
+    ui.ExpectMessage(qm::MsgKind::Information, "in \"Display name\" cannot be stored");
     d.cmdOk->click();
     EXPECT_FALSE(d.Accepted());
+    d.txtDisplayName->setText("Run");
+    d.cmdOk->click();
+    ASSERT_TRUE(d.Accepted());
+    EXPECT_EQ(d.Tool().Path.Utf8(), "/opt/\u5de5\u5177/run");
+    EXPECT_EQ(d.Tool().Name, "Run");
 }
 
 TEST_F(AddToolTest, ScreenshotOfTheToolProperties) {

@@ -767,10 +767,12 @@ TEST_F(ContentsEditTest, TheSaveDialogProposesANameInTheProjectsFolder) {
         e->actSaveAs->trigger();
         const FileDialogRequest& request = ui.fileRequests.back();
         EXPECT_EQ(request.fileName, row.proposed);
-        EXPECT_EQ(request.folder, FromCp1252(ExtractFilePath(row.projectFile)));
+        const std::string folder = ExtractFilePath(row.projectFile);
+        EXPECT_EQ(request.folder, FromCp1252(folder.substr(0, folder.empty() ? 0 : folder.size() - 1)));
         EXPECT_EQ(request.filter, "Contents files (*.cnt);;All files (*)");
         EXPECT_EQ(request.defaultSuffix, "cnt");
-        EXPECT_TRUE(request.confirmOverwrite);
+        // The program asks before a file is replaced, not the dialog: never twice.
+        EXPECT_FALSE(request.confirmOverwrite);
     }
 }
 

@@ -46,7 +46,7 @@ protected:
                              "Tool " + std::to_string(presets.size())};
         };
     }
-    std::string DicFile(const std::string& name) const { return run.PersonalFolder + "/" + name + ".dic"; }
+    std::string DicFile(const std::string& name) const { return (run.PersonalFolder / (name + ".dic")).Utf8(); }
 
     QTemporaryDir dir;
     qm::TOptions options;
@@ -275,7 +275,7 @@ TEST_F(ProgramOptionsTest, DictionaryNamesThatAreNoNamesNeverReachAPath) {
             d.cmdDicRemove->click();
         }
     }
-    EXPECT_FALSE(QDir(QString::fromStdString(run.PersonalFolder)).exists());
+    EXPECT_FALSE(QDir(QString::fromStdString(run.PersonalFolder.Utf8())).exists());
 }
 
 TEST_F(ProgramOptionsTest, RemovingADictionaryDeletesItsFileOnYesOnly) {

@@ -305,12 +305,17 @@ TEST(ImportHpjProject, FailuresShowTheirMessageAndGiveNothing) {
         const char* file;
         std::string message;
     };
+    // The missing file as the disk would name it.
+#ifdef _WIN32
+    const std::string missing = QM_TEST_DATA_DIR "/import/proj/Sub\\missing.rtf";
+#else
+    const std::string missing = QM_TEST_DATA_DIR "/import/proj/Sub/missing.rtf";
+#endif
     const std::vector<Case> cases = {
         {"BadContents.hpj", kFailed + "Unable to resolve the contents topic within the project."},
         {"nosuch.hpj", "Cannot open "},
         // Its only file is missing: there is nothing to import.
-        {"MissingFile.hpj", kFailed + "None of the files of [FILES] was found; the first is \"" QM_TEST_DATA_DIR
-                                      "/import/proj/Sub\\missing.rtf\"."},
+        {"MissingFile.hpj", kFailed + "None of the files of [FILES] was found; the first is \"" + missing + "\"."},
     };
     for (const Case& c : cases) {
         ScriptedUi ui;
@@ -328,7 +333,7 @@ TEST(ImportHpjProject, FailuresShowTheirMessageAndGiveNothing) {
 TEST(ResolveImportPath, MatchesEachPartWithoutRegardToCase) {
     const std::string folder = QM_TEST_DATA_DIR "/import/proj/";
     for (const char* entry : {"SUB\\TOPICS.RTF", "sub/topics.rtf", "Sub\\topics.RTF"}) {
-        const std::string path = ResolveImportPath(folder, entry);
+        const std::string path = ResolveImportPath(folder, entry).Utf8();
         EXPECT_TRUE(FileExists(path)) << entry;
 #ifdef _WIN32
         // The system finds the file under any case; the name comes back as asked.

@@ -25,6 +25,7 @@
 #include "mainwindow/mainwindow.h"
 #include "model/project.h"
 #include "platform/qtcp1252.h"
+#include "platform/qtpath.h"
 #include "support/qtapp.h"
 #include "support/scripteduiservices.h"
 #include "util/settingsstore.h"
@@ -61,7 +62,7 @@ protected:
             }
             dlg.SetFilterIndex(static_cast<int>(choice->Filter));
             if (dlg.FootnotesBox()->isEnabled()) dlg.FootnotesBox()->setChecked(choice->UseFootnotes);
-            dlg.selectFile(qm::FromCp1252(choice->FileName));
+            dlg.selectFile(qm::PathToQt(choice->FileName));
             // Straight to the dialog's own close, as OK would: the file
             // dialog's check for an existing file is not what is tried here.
             d.done(QDialog::Accepted);

@@ -101,7 +101,7 @@ TEST(ImageSearch, LooksInTheImageFoldersOnlyInTheirOrder) {
         for (const std::string& f : row.files) WriteRaw(root + f, "BM");
         for (const std::string& f : row.folders)
             project.BmRoot.push_back(f.rfind('@', 0) == 0 ? root + f.substr(1) : f);
-        const std::string found = project.FindInImageFolders(row.image);
+        const std::string found = project.FindInImageFolders(row.image).Utf8();
         if (std::string(row.expected).empty()) {
             EXPECT_EQ(found, "");
         } else {
@@ -295,7 +295,7 @@ TEST_F(ImageCommandsTest, EditImageOpensBitmapsAndStartsPikeralOnHypergraphics) 
     struct Row {
         const char* name;
         QString tag;
-        std::vector<std::string> opened;
+        std::vector<qm::DiskPath> opened;
         std::string startedFile;  // "" none started
     } rows[] = {
         {"a bitmap goes to the desktop", "<IMAGE \"photo.bmp\">", {root_ + "pics/photo.bmp"}, ""},
@@ -335,7 +335,7 @@ TEST_F(ImageCommandsTest, APathWithBlanksReachesPikeralAsOneArgument) {
     EXPECT_EQ(s.arguments[1], root_ + "my pictures/a b.shg");
     // Pikeral's reading of its command line takes the same two apart.
     QStringList args;
-    for (const std::string& a : s.arguments) args << qm::FromCp1252(a);
+    for (const std::string& a : s.arguments) args << QString::fromStdString(a);  // UTF-8
     EXPECT_EQ(qm::shgedit::FileArgumentOf(args), qm::FromCp1252(root_ + "my pictures/a b.shg"));
 }
 
@@ -419,7 +419,7 @@ TEST_F(ImageCommandsTest, TheEditorMenusImageItemsRunTheCommands) {
     EXPECT_TRUE(seen.shown);
     EXPECT_EQ(seen.image, QSize(6, 4));
     tags.mnuEditorPopEditImage->trigger();
-    EXPECT_EQ(Shell().opened, std::vector<std::string>{root_ + "pics/a.bmp"});
+    EXPECT_EQ(Shell().opened, std::vector<qm::DiskPath>{root_ + "pics/a.bmp"});
 }
 
 // Pictures of the viewer on a real hypergraphic and of the about box.

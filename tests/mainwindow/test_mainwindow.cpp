@@ -347,7 +347,7 @@ TEST_F(MainWindowTest, OpenTypeSaveAndReopen) {
     ui.ExpectOpenFile(qm::FromCp1252(path));
     Act(*w, "actOpen")->trigger();
     ASSERT_EQ(w->Project().FileName, path);
-    EXPECT_EQ(w->Options().LastOpenDir, root_);
+    EXPECT_EQ(w->Options().LastOpenDir, qm::DiskPath(path).Folder());
 
     OpenRow(*w, "lstTopics", "Beta");
     EXPECT_EQ(CurrentName(*w), "Beta");
@@ -676,7 +676,7 @@ TEST_F(MainWindowTest, SaveAsNamesTheProject) {
     EXPECT_TRUE(qm::FileExists(path));
     EXPECT_EQ(w->windowTitle(), "Quillmark 1.51 - named.qpf");
     EXPECT_EQ(w->Mru().GetItem(1), path);
-    EXPECT_EQ(w->Options().LastSaveDir, root_);
+    EXPECT_EQ(w->Options().LastSaveDir, qm::DiskPath(path).Folder());
 }
 
 TEST_F(MainWindowTest, OpeningAProjectWithoutTopicsAddsAContentsTopicAndDropsOldBookmarks) {

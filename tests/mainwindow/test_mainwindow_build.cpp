@@ -28,6 +28,9 @@ std::string ReadText(const std::string& path) {
     return std::string(std::istreambuf_iterator<char>(in), {});
 }
 
+// The work folder, with a separator to join a name to.
+std::string Work(qm::TfrmMain& w) { return w.BuildCommands().WorkFolder().Utf8() + "/"; }
+
 qm::StringList WorkFiles(qm::TfrmMain& w) {
     qm::StringList files;
     qm::ListFiles(w.BuildCommands().WorkFolder(), files, "*.*");
@@ -87,10 +90,10 @@ TEST_F(BuildTest, BuildsWithTheStandInCompiler) {
     EXPECT_TRUE(TreeRows(*w, "tvwQuillmark").contains("0 errors, 0 warnings."));
     EXPECT_TRUE(WorkFiles(*w).empty());
     // The work folder is this user's alone, not a shared folder.
-    const auto perms = std::filesystem::status(qm::ToFsPath(w->BuildCommands().WorkFolder())).permissions();
+    const auto perms = std::filesystem::status(w->BuildCommands().WorkFolder().Native()).permissions();
     EXPECT_EQ(perms & (std::filesystem::perms::group_all | std::filesystem::perms::others_all),
               std::filesystem::perms::none);
-    EXPECT_NE(w->BuildCommands().WorkFolder(), root_ + "tmp/Quillmark/");
+    EXPECT_NE(Work(*w), root_ + "tmp/Quillmark/");
     EXPECT_FALSE(w->Project().Modified);
     EXPECT_EQ(w->Status().Text(0), "Ready.");
     EXPECT_EQ(qm::BusyCursor::Depth(), 0);
@@ -113,8 +116,7 @@ TEST_F(BuildTest, ALinkPlantedWhereTheCompilerWritesIsNotWrittenThrough) {
         const std::string standin = qm::ToCp1252(QCoreApplication::applicationDirPath() + "/standin/hcrtf.exe");
         const std::string victim = root_ + "victim.txt";
         qm::WriteFileAtomic(victim, "keep me");
-        const std::string place =
-            row.atReport ? w->BuildCommands().WorkFolder() + "hcwreport.log" : root_ + "my project/sample.hlp";
+        const std::string place = row.atReport ? Work(*w) + "hcwreport.log" : root_ + "my project/sample.hlp";
         std::filesystem::remove(place);
         const std::string wrapper = root_ + "hc/hcrtf.exe";
         std::filesystem::create_directories(root_ + "hc");
@@ -154,13 +156,11 @@ TEST_F(BuildTest, BuildKeepsTheModifiedFlagAndStoresTheEditorFirst) {
         w->Editor()->SetSelText("Fresh ");
         w->Project().Modified = modified;
         std::string seen;
-        ui.compiler.onRun = [&](const qm::CompilerCall&) {
-            seen = ReadText(w->BuildCommands().WorkFolder() + "Alpha.rtf");
-        };
+        ui.compiler.onRun = [&](const qm::CompilerCall&) { seen = ReadText(Work(*w) + "Alpha.rtf"); };
         Act(*w, "actCompile")->trigger();
         ASSERT_EQ(ui.compiler.calls.size(), 1u);
         // The freshest text, still only in the editor, was built.
-        EXPECT_NE(seen.find("Fresh Alpha body"), std::string::npos) << w->BuildCommands().WorkFolder() << "\n" << seen;
+        EXPECT_NE(seen.find("Fresh Alpha body"), std::string::npos) << Work(*w) << "\n" << seen;
         EXPECT_EQ(w->Project().Modified, modified);
         EXPECT_EQ(ui.viewer.quits, 1);
         ui.compiler.calls.clear();
@@ -304,10 +304,10 @@ TEST_F(BuildTest, ACompilerUnderWineGetsWinePathsInTheHelpProject) {
     auto w = StartOnSample();
     ui.compiler.availability = qm::CompilerAvailability::ThroughWine;
     std::string hpj;
-    ui.compiler.onRun = [&](const qm::CompilerCall& call) { hpj = ReadText(call.projectFile); };
+    ui.compiler.onRun = [&](const qm::CompilerCall& call) { hpj = ReadText(call.projectFile.Utf8()); };
     Act(*w, "actCompile")->trigger();
     ASSERT_EQ(ui.compiler.calls.size(), 1u);
-    std::string expected = "ERRORLOG=Z:" + w->BuildCommands().WorkFolder() + "hcwreport.log";
+    std::string expected = "ERRORLOG=Z:" + Work(*w) + "hcwreport.log";
     for (char& c : expected)
         if (c == '/') c = '\\';
     EXPECT_NE(hpj.find(expected), std::string::npos) << expected << "\n" << hpj;
@@ -347,10 +347,12 @@ TEST_F(BuildTest, ShowsTheCurrentTopicAfterTheBuildWhenAsked) {
     EXPECT_EQ(ui.compiler.calls[0].switches, "-x");
     EXPECT_EQ(qm::CompilerArguments(ui.compiler.calls[0]),
               (std::vector<std::string>{"-x", root_ + "my project/sample.hpj"}));
-    EXPECT_EQ(ui.compiler.calls[0].workingFolder, root_ + "my project/");
+    EXPECT_EQ(ui.compiler.calls[0].workingFolder, root_ + "my project");
     ASSERT_EQ(ui.viewer.shown.size(), 1u);
     EXPECT_EQ(ui.viewer.shown[0].helpFile, root_ + "my project/sample.hlp");
-    EXPECT_EQ(ui.viewer.shown[0].context, 20);
+    // By its context string: wine's viewer takes no context number.
+    EXPECT_EQ(ui.viewer.shown[0].context, FakeHelpViewer::kTopic);
+    EXPECT_EQ(ui.viewer.shown[0].topic, "Beta");
 }
 
 TEST_F(BuildTest, ViewCommandsNeedTheHelpFile) {
@@ -367,7 +369,8 @@ TEST_F(BuildTest, ViewCommandsNeedTheHelpFile) {
     ASSERT_EQ(ui.viewer.shown.size(), 2u);
     EXPECT_EQ(ui.viewer.shown[0].helpFile, root_ + "my project/sample.hlp");
     EXPECT_EQ(ui.viewer.shown[0].context, FakeHelpViewer::kContents);
-    EXPECT_EQ(ui.viewer.shown[1].context, 10);  // Alpha is open
+    EXPECT_EQ(ui.viewer.shown[1].context, FakeHelpViewer::kTopic);
+    EXPECT_EQ(ui.viewer.shown[1].topic, "Alpha");  // Alpha is open
 }
 
 TEST_F(BuildTest, TheBuiltHelpFileIsFoundWhateverItsCase) {
@@ -472,6 +475,7 @@ TEST_F(BuildTest, SaveOutputWritesEveryRowAndClearingTheLogEmptiesTheTree) {
     EXPECT_EQ(w->BuildLog().Count(), 0);
     EXPECT_TRUE(TreeRows(*w, "tvwQuillmark").isEmpty());
     ui.ExpectSaveFile(qm::FromCp1252(out));
+    ui.ExpectMessage(MsgKind::Confirmation, "log.txt already exists", MsgResult::Yes);
     w->SaveOutput(0);
     EXPECT_EQ(ReadText(out), "");
 

@@ -426,7 +426,7 @@ TEST_F(MainWindowEditorFrameTest, TheHelpCommandsAskForTheViewersHelpAndTheTutor
     const qm::HelpRequest tutorial{ui.ProgramHelp(qm::HelpCommand::Context).helpFile, qm::HelpCommand::Context, 295, "",
                                    "wnTutor"};
     EXPECT_EQ(ui.helpRequests[1], tutorial);
-    EXPECT_TRUE(ui.helpRequests[1].helpFile.ends_with("Quillmark.hlp"));
+    EXPECT_EQ(ui.helpRequests[1].helpFile.FileName(), "Quillmark.hlp");
     // Neither is a request on the program's help in its main window.
     EXPECT_TRUE(ui.helpContexts.empty());
     EXPECT_EQ(ui.helpContentsCalls, 0);

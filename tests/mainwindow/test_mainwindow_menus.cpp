@@ -205,9 +205,11 @@ TEST_F(MainWindowMenusTest, UserToolsComeLastAndOpenThroughTheShell) {
     EXPECT_EQ(qm::MenuMnemonicConflicts(*w), QStringList());
     second->trigger();
     first->trigger();
-    EXPECT_EQ(ui.shell.opened, (std::vector<std::string>{"/opt/tools/notes.txt", "/opt/tools/tj"}));
-    // A tool that cannot be opened says nothing.
-    ui.shell.answer = {false, "not found"};
+    EXPECT_EQ(ui.shell.opened, (std::vector<qm::DiskPath>{"/opt/tools/notes.txt", "/opt/tools/tj"}));
+    // A tool that can be neither run nor opened says so, and why.
+    ui.shell.answer = {false, "\"/opt/tools/tj\" could not be opened: there is no such file."};
+    ui.ExpectMessage(qm::MsgKind::Error,
+                     "The tool \"Tom & Jerry\" could not be run.\n\"/opt/tools/tj\" could not be opened");
     first->trigger();
     EXPECT_EQ(ui.shell.opened.size(), 3u);
 }

@@ -191,7 +191,9 @@ TEST_F(TagCommandsTest, TopicLinkOverSelectedTextThenBuild) {
     // The build turns it into a jump into the window "second".
     w->Options().CompilerPath = root_ + "hc";
     std::string rtf;
-    ui.compiler.onRun = [&](const qm::CompilerCall&) { rtf = ReadText(w->BuildCommands().WorkFolder() + "Alpha.rtf"); };
+    ui.compiler.onRun = [&](const qm::CompilerCall&) {
+        rtf = ReadText(w->BuildCommands().WorkFolder().Utf8() + "/Alpha.rtf");
+    };
     Act(*w, "actCompile")->trigger();
     ASSERT_EQ(ui.compiler.calls.size(), 1u);
     EXPECT_NE(rtf.find("\\uldb see Beta\\ulnone\\v Beta>second\\v0 "), std::string::npos) << rtf;

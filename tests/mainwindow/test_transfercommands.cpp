@@ -123,7 +123,8 @@ TEST_F(TransferCommandsTest, ExportWritesTheEditorsRtf) {
     ASSERT_EQ(ui.fileRequests.size(), 1u);
     EXPECT_EQ(ui.fileRequests[0].filter, "Rich text files (*.rtf)");
     EXPECT_EQ(ui.fileRequests[0].defaultSuffix, "rtf");
-    EXPECT_TRUE(ui.fileRequests[0].confirmOverwrite);
+    // The program asks before a file is replaced, not the dialog: never twice.
+    EXPECT_FALSE(ui.fileRequests[0].confirmOverwrite);
     EXPECT_EQ(ReadFile(file), w->Editor()->GetRtfText());
     EXPECT_EQ(StatusText(*w), "Topic exported sucessfully to rtf file.");
     EXPECT_FALSE(w->Project().Modified);
@@ -156,6 +157,7 @@ TEST_F(TransferCommandsTest, AFailedExportNamesTheFileAndKeepsTheOldOne) {
         qm::SetSaveFaultHookForTesting(
             [&row](qm::SaveStep step) { return row.failRename && step == qm::SaveStep::Rename ? EACCES : 0; });
         ui.ExpectSaveFile(qm::FromCp1252(row.target));
+        if (row.failRename) ui.ExpectMessage(MsgKind::Confirmation, "already exists", qm::MsgResult::Yes);
         ui.ExpectMessage(MsgKind::Error, QString());
         Act(*w, "actExportRtf")->trigger();
         qm::SetSaveFaultHookForTesting({});

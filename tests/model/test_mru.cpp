@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <array>
+#include <filesystem>
 #include <string>
 #include <vector>
 
@@ -22,9 +23,12 @@ struct FakeMenu {
     }
 };
 
+// `name` in the current folder, as a relative name is made absolute.
+std::string Here(const char* name) { return DiskPath(std::filesystem::current_path() / name).Utf8(); }
+
 std::vector<std::string> Slots(const TMru& m) {
     std::vector<std::string> out;
-    for (int i = 1; i <= 10; ++i) out.push_back(m.GetItem(i));
+    for (int i = 1; i <= 10; ++i) out.push_back(m.GetItem(i).Utf8());
     return out;
 }
 
@@ -76,12 +80,12 @@ TEST(Mru, MenuCaptions) {
     EXPECT_EQ(popup.captions[0], "&0 <No Project>");
     EXPECT_EQ(reopen.captions[9], "&9 <No Project>");
     EXPECT_FALSE(reopen.enabled[0]);
-    for (const char* f : {"C:\\p\\one.qpj", "two.qpj", "three.qpj"}) m.Add(f);
+    for (const char* f : {"/p/one.qpj", "two.qpj", "three.qpj"}) m.Add(f);
 
     for (FakeMenu* menu : {&popup, &reopen}) {
         EXPECT_EQ(menu->captions[0], "&0 three.qpj");
         EXPECT_EQ(menu->captions[1], "&1 two.qpj");
-        EXPECT_EQ(menu->captions[2], "&2 C:\\p\\one.qpj");
+        EXPECT_EQ(menu->captions[2], "&2 /p/one.qpj");
         for (int k = 0; k < 3; ++k) EXPECT_TRUE(menu->enabled[static_cast<std::size_t>(k)]) << k;
         for (int k = 3; k < 10; ++k) {
             EXPECT_EQ(menu->captions[static_cast<std::size_t>(k)], "<No Project>") << k;
@@ -110,11 +114,11 @@ TEST(Mru, MenuCaptions) {
 
 TEST(Mru, RegistryRoundTrip) {
     TMru m;
-    for (const char* f : {"c", "b", "a"}) m.Add(f);
+    for (const char* f : {"c", "b", "a"}) m.Add(DiskPath::FromUtf8(Here(f)));
     MemorySettingsStore store;
     m.SaveToRegistry(store);
-    EXPECT_EQ(store.ReadString("MRU", "MRU1"), "a");
-    EXPECT_EQ(store.ReadString("MRU", "MRU3"), "c");
+    EXPECT_EQ(store.FindPath("MRU", "MRU1"), DiskPath::FromUtf8(Here("a")));
+    EXPECT_EQ(store.FindPath("MRU", "MRU3"), DiskPath::FromUtf8(Here("c")));
     // Free slots are written too, as empty strings.
     ASSERT_TRUE(store.GetValue("MRU", "MRU10").has_value());
     EXPECT_EQ(store.GetValue("MRU", "MRU10")->Type, SettingType::String);
@@ -134,7 +138,8 @@ TEST(Mru, LoadingOrderGapsAndBadValues) {
     store.WriteString("MRU", "MRU6", "a");  // a duplicate: the one in MRU1 wins
     TMru m;
     m.LoadFromRegistry(store);
-    EXPECT_EQ(Slots(m), (std::vector<std::string>{"a", "b", "d", "", "", "", "", "", "", ""}));
+    // Names relative to the folder the program started in are made absolute.
+    EXPECT_EQ(Slots(m), (std::vector<std::string>{Here("a"), Here("b"), Here("d"), "", "", "", "", "", "", ""}));
 
     TMru none;
     MemorySettingsStore empty;

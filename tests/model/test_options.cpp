@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <filesystem>
+
 #include <functional>
 #include <ostream>
 #include <string>
@@ -79,7 +81,8 @@ TOptions NonDefaults() {
     o.EditColor = 0x00123456;
     o.DoneStyle = 12;
     o.DoneColor = static_cast<std::int32_t>(0x80FF00FF);  // the high byte survives too
-    o.LastProject = "D:\\help\\caf\xE9.qpj";
+    // Absolute here, as loading makes it: a relative one counts from the current folder.
+    o.LastProject = DiskPath(std::filesystem::current_path()) / "caf\xE9.qpj";
     o.LastOpenDir = "D:\\help";
     o.LastSaveDir = "E:\\out";
     o.DefFont = "Arial";

@@ -6,6 +6,7 @@
 #include "model_test_util.h"
 #include "util/fileio.h"
 
+using qm::DiskPath;
 using qm::TProject;
 
 namespace fs = std::filesystem;
@@ -121,14 +122,14 @@ protected:
 TEST_F(SearchPath, FindsImageInTheSecondFolder) {
     Touch("art2/pic.bmp");
     EXPECT_TRUE(p.FileExistsInSearchPath("pic.bmp"));
-    EXPECT_EQ(fs::path(p.FindInSearchPath("pic.bmp")), dir.path() / "art2/pic.bmp");
+    EXPECT_EQ(p.FindInSearchPath("pic.bmp").Native(), dir.path() / "art2/pic.bmp");
     EXPECT_FALSE(p.FileExistsInSearchPath("none.bmp"));
 }
 
 TEST_F(SearchPath, ProjectFolderComesFirst) {
     Touch("art1/pic.bmp");
     Touch("proj/pic.bmp");
-    EXPECT_EQ(fs::path(p.FindInSearchPath("pic.bmp")), dir.path() / "proj/pic.bmp");
+    EXPECT_EQ(p.FindInSearchPath("pic.bmp").Native(), dir.path() / "proj/pic.bmp");
 }
 
 TEST_F(SearchPath, FileNameCaseDiffers) {
@@ -136,9 +137,9 @@ TEST_F(SearchPath, FileNameCaseDiffers) {
     EXPECT_TRUE(p.FileExistsInSearchPath("photo.bmp"));
 #ifdef _WIN32
     // The system finds the file under any case; the name comes back as asked.
-    EXPECT_TRUE(fs::equivalent(fs::path(p.FindInSearchPath("photo.bmp")), dir.path() / "art1/Photo.BMP"));
+    EXPECT_TRUE(fs::equivalent(p.FindInSearchPath("photo.bmp").Native(), dir.path() / "art1/Photo.BMP"));
 #else
-    EXPECT_EQ(fs::path(p.FindInSearchPath("photo.bmp")), dir.path() / "art1/Photo.BMP");
+    EXPECT_EQ(p.FindInSearchPath("photo.bmp").Native(), dir.path() / "art1/Photo.BMP");
 #endif
 }
 
@@ -184,11 +185,11 @@ TEST_F(SearchPath, RelativeImageFoldersCountFromTheProjectFolder) {
     Touch("art1/up.bmp");
     const fs::path old = fs::current_path();
     fs::current_path(dir.path() / "elsewhere");
-    const std::string pic = p.FindInSearchPath("pic.bmp");
-    const std::string up = p.FindInSearchPath("up.bmp");
+    const DiskPath pic = p.FindInSearchPath("pic.bmp");
+    const DiskPath up = p.FindInSearchPath("up.bmp");
     const bool decoy = p.FileExistsInSearchPath("decoy.bmp");
     fs::current_path(old);
-    EXPECT_EQ(fs::path(pic), dir.path() / "proj/Bitmaps/pic.bmp");
-    EXPECT_EQ(fs::weakly_canonical(qm::ToFsPath(up)), dir.path() / "art1/up.bmp");
+    EXPECT_EQ(pic.Native(), dir.path() / "proj/Bitmaps/pic.bmp");
+    EXPECT_EQ(fs::weakly_canonical(up.Native()), dir.path() / "art1/up.bmp");
     EXPECT_FALSE(decoy) << "found through the current folder";
 }

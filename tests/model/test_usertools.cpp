@@ -58,7 +58,7 @@ TEST(UserTools, RegistryRoundTripLeavesNoStaleValues) {
     MemorySettingsStore store;
     tools.SaveToRegistry(store);
     EXPECT_EQ(store.ReadInteger("Tools", "Count"), 3);
-    EXPECT_EQ(store.ReadString("Tools", "ToolPath1"), "C:\\a.exe");
+    EXPECT_EQ(store.FindPath("Tools", "ToolPath1"), DiskPath("C:\\a.exe"));
     EXPECT_EQ(store.ReadString("Tools", "ToolName3"), "C");
 
     tools.Delete(1);

@@ -46,7 +46,7 @@ TEST(BuildPipeline, StandInCompilesThroughThePrivateWorkFolder) {
         "{\\rtf1\\ansi\\deff0{\\fonttbl{\\f0\\fnil Arial;}}\\viewkind4\\uc1\\pard\\f0\\fs20 "
         "<LINK TOPIC=\"Second\">go</LINK>\\par\n}";
 
-    const std::string work = PrepareWorkFolder(root + "tmp/");
+    const std::string work = PrepareWorkFolder(root + "tmp/").Utf8();
     TOutputLog log;
     const std::string hpj = WriteProjectFile(project, root + "My Project", work);
     WriteTopicFiles(project, work, log);
@@ -59,7 +59,7 @@ TEST(BuildPipeline, StandInCompilesThroughThePrivateWorkFolder) {
     ASSERT_TRUE(r.started) << r.failure;
     EXPECT_EQ(r.exitCode, 0);
 
-    std::ifstream in(work + "hcwreport.log", std::ios::binary);
+    std::ifstream in(work + "/hcwreport.log", std::ios::binary);
     ASSERT_TRUE(in) << "no report in the work folder";
     std::ostringstream report;
     report << in.rdbuf();

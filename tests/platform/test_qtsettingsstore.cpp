@@ -39,7 +39,10 @@ TEST_F(QtSettingsStoreTest, TypesSurviveTheFile) {
         {"Empty", SettingValue::String("")},
         {"Path", SettingValue::String("C:\\Program Files\\hc\\")},
         {"Tricky", SettingValue::String("a=b; [c] \"q\" %41 \r\n\t#x")},
-        {"HighBytes", SettingValue::String("caf\xE9 \x80 \x81 \x9F \xFF")},
+        // Text is Unicode, kept as UTF-8: the characters of Windows-1252's
+        // high half, a C1 control, and what the code page lacks.
+        {"HighBytes", SettingValue::String("caf\u00E9 \u20AC \u0081 \u0178 \u00FF")},
+        {"Unicode", SettingValue::String("/home/\u041F\u0440\u043E\u0435\u043A\u0442/\u6D4B\u8BD5.qpf")},
         {"Leading", SettingValue::String("@ByteArray(x)")},
         {"Number", SettingValue::Integer(5)},
         {"Negative", SettingValue::Integer(-7)},
@@ -145,8 +148,8 @@ TEST_F(QtSettingsStoreTest, ProgramSettingsRoundTrip) {
     styles.SetDefaults();
     styles.GetStyle(2)->Offset = -15;
     TMru mru;
-    mru.Add("b.qpj");
-    mru.Add("a.qpj");
+    mru.Add("/p/b.qpj");
+    mru.Add("/p/a.qpj");
     TUserTools tools;
     tools.Add("/usr/bin/notepad", "Notes");
     {
@@ -166,8 +169,8 @@ TEST_F(QtSettingsStoreTest, ProgramSettingsRoundTrip) {
     EXPECT_EQ(s, styles);
     TMru m;
     m.LoadFromRegistry(store);
-    EXPECT_EQ(m.GetItem(1), "a.qpj");
-    EXPECT_EQ(m.GetItem(2), "b.qpj");
+    EXPECT_EQ(m.GetItem(1), "/p/a.qpj");
+    EXPECT_EQ(m.GetItem(2), "/p/b.qpj");
     TUserTools t;
     t.LoadFromRegistry(store);
     EXPECT_EQ(t.GetTool(0), (TTool{"/usr/bin/notepad", "Notes"}));

@@ -13,6 +13,14 @@
 namespace qm {
 namespace {
 
+// The folder of the project file "D:\Help\Guide.qpf" as the help project
+// names it: as the disk names it, where "\" separates only on Windows.
+#ifdef _WIN32
+const std::string kProjectFolder = "D:\\Help";
+#else
+const std::string kProjectFolder = "D:/Help";
+#endif
+
 TWindowDef Window(std::uint8_t attributes, std::uint8_t buttons, std::uint8_t adjustRes) {
     TWindowDef w;
     w.Attributes = attributes;
@@ -97,7 +105,8 @@ TEST(HelpProjectText, Compression) {
         p.CompressMode = c.mode;
         p.CompressFlags = c.flags;
         EXPECT_EQ(Options(p), std::string("[OPTIONS]\nTITLE=\n") + c.lines +
-                                  "REPORT=YES\nERRORLOG=C:\\Temp\\Quillmark\\hcwreport.log\nBMROOT=D:\\Help\n")
+                                  "REPORT=YES\nERRORLOG=C:\\Temp\\Quillmark\\hcwreport.log\nBMROOT=" + kProjectFolder +
+                                  "\n")
             << int(c.mode) << "/" << c.flags;
     }
 }
@@ -114,7 +123,8 @@ TEST(HelpProjectText, OptionalLinesAndNoContentsTopic) {
     p.Topics.AddNew().SetName("First");
     EXPECT_EQ(Options(p),
               "[OPTIONS]\nTITLE=My Help\nCOPYRIGHT=(c) Me\nCITATION=Cite me\nCOMPRESS=NO\nREPORT=YES\n"
-              "HLP=Guide.hlp\nCNT=Guide.cnt\nERRORLOG=C:\\Temp\\Quillmark\\hcwreport.log\nBMROOT=D:\\Help\n");
+              "HLP=Guide.hlp\nCNT=Guide.cnt\nERRORLOG=C:\\Temp\\Quillmark\\hcwreport.log\nBMROOT=" +
+                  kProjectFolder + "\n");
 }
 
 TEST(HelpProjectText, FirstWindowMacrosGoUnderConfig) {
@@ -131,12 +141,14 @@ TEST(HelpProjectText, FirstWindowMacrosGoUnderConfig) {
     w.Macros = {"BrowseButtons()", "CB(`x',`y',`z')"};
     EXPECT_EQ(HelpProjectText(p, "C:\\Temp\\Quillmark\\"),
               "[OPTIONS]\r\nTITLE=\r\nCOMPRESS=NO\r\nCONTENTS=Intro\r\nREPORT=YES\r\n"
-              "ERRORLOG=C:\\Temp\\Quillmark\\hcwreport.log\r\nBMROOT=D:\\Help\r\n\r\n"
-              "[FILES]\r\nC:\\Temp\\Quillmark\\Intro.rtf\r\n\r\n"
-              "[WINDOWS]\r\nspecial=\"\",(-5,0,600,480),27652,(r16777215),(r16777215),f4\r\n\r\n"
-              "[CONFIG]\r\nBrowseButtons()\r\nCB(`x',`y',`z')\r\n\r\n"
-              "[MAP]\r\nIntro 5\r\n\r\n"
-              "[INCLUDE]\r\n\r\n[EXCLUDE]\r\n");
+              "ERRORLOG=C:\\Temp\\Quillmark\\hcwreport.log\r\nBMROOT=" +
+                  kProjectFolder +
+                  "\r\n\r\n"
+                  "[FILES]\r\nC:\\Temp\\Quillmark\\Intro.rtf\r\n\r\n"
+                  "[WINDOWS]\r\nspecial=\"\",(-5,0,600,480),27652,(r16777215),(r16777215),f4\r\n\r\n"
+                  "[CONFIG]\r\nBrowseButtons()\r\nCB(`x',`y',`z')\r\n\r\n"
+                  "[MAP]\r\nIntro 5\r\n\r\n"
+                  "[INCLUDE]\r\n\r\n[EXCLUDE]\r\n");
 }
 
 // A compiler that runs natively gets native paths; one under wine gets the

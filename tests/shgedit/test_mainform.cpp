@@ -66,7 +66,7 @@ TEST_F(ShgEditTest, ARealFileEndToEnd) {
     Trigger("actOpen");
     TfrmShg* child = Frame().ActiveChild();
     ASSERT_NE(child, nullptr);
-    EXPECT_EQ(Frame().Options().LastOpenDir, qm::ExtractFilePath(real));
+    EXPECT_EQ(Frame().Options().LastOpenDir, qm::DiskPath(real).Folder());
     EXPECT_EQ(Frame().Mru().IndexOfFile(real), 0);
 
     // Draw a new hotspot on free picture with the mouse.
@@ -97,7 +97,7 @@ TEST_F(ShgEditTest, ARealFileEndToEnd) {
     EXPECT_FALSE(child->Modified());
     EXPECT_EQ(child->Shg().FileName, saved);
     EXPECT_EQ(child->windowTitle(), QString::fromStdString(saved));
-    EXPECT_EQ(Frame().Options().LastSaveDir, root_);
+    EXPECT_EQ(Frame().Options().LastSaveDir, qm::DiskPath(saved).Folder());
 
     const auto back = Load(saved);
     ASSERT_EQ(back->Hotspots.Count(), added + 1);

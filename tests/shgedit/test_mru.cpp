@@ -15,11 +15,11 @@ namespace {
 
 std::vector<std::string> Files(const TMru& mru) {
     std::vector<std::string> out;
-    for (int i = 0; i < TMru::kCount; ++i) out.push_back(mru.File(i));
+    for (int i = 0; i < TMru::kCount; ++i) out.push_back(mru.File(i).Utf8());
     return out;
 }
 
-std::string Cwd(const std::string& name) { return FromFsPath(std::filesystem::current_path() / name); }
+std::string Cwd(const std::string& name) { return (std::filesystem::current_path() / name).string(); }
 
 TEST(PikeralMru, AddRemoveAndCompare) {
     struct Row {

@@ -57,7 +57,8 @@ TEST(PikeralOptions, RoundTripUnderTheExactNames) {
         {"Pikeral\\Settings\\DefID", SettingValue::String("Spot")},
         {"Pikeral\\Settings\\DefType", SettingValue::Integer(2)},
         {"Pikeral\\Settings\\LastOpenDir", SettingValue::String("/home/ann/pictures/")},
-        {"Pikeral\\Settings\\LastSaveDir", SettingValue::String("/home/ann/help/\xE9t\xE9/")},
+        // Paths as the settings keep text: UTF-8.
+        {"Pikeral\\Settings\\LastSaveDir", SettingValue::String("/home/ann/help/\xC3\xA9t\xC3\xA9/")},
         {"Pikeral\\Settings\\Position", SettingValue::Binary(Sample().Position.Pack())},
         // One spelling, read and written.
         {"Pikeral\\Settings\\ViewStatusBar", SettingValue::Integer(1)},

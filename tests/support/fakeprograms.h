@@ -23,9 +23,9 @@ public:
     // compiler does; nullopt writes no report.
     std::optional<std::string> report = std::string("Compiling the help project.\r\nNo errors.\r\n");
     std::vector<qm::CompilerCall> calls;
-    mutable std::vector<std::string> checked;  // files passed to Availability
+    mutable std::vector<qm::DiskPath> checked;  // files passed to Availability
 
-    qm::CompilerAvailability Availability(const std::string& compilerFile) const override {
+    qm::CompilerAvailability Availability(const qm::DiskPath& compilerFile) const override {
         checked.push_back(compilerFile);
         return availability;
     }
@@ -38,8 +38,8 @@ public:
 
     // Writes `text` at the ERRORLOG= path of the help project; a wine path
     // ("Z:\\tmp\\x") is taken back to the file system's.
-    static void WriteReport(const std::string& projectFile, const std::string& text) {
-        std::ifstream in(projectFile, std::ios::binary);
+    static void WriteReport(const qm::DiskPath& projectFile, const std::string& text) {
+        std::ifstream in(projectFile.Native(), std::ios::binary);
         std::string line;
         while (std::getline(in, line)) {
             if (!line.empty() && line.back() == '\r') line.pop_back();
@@ -50,7 +50,7 @@ public:
                 for (char& c : path)
                     if (c == '\\') c = '/';
             }
-            std::ofstream(path, std::ios::binary) << text;
+            std::ofstream(qm::DiskPath(path).Native(), std::ios::binary) << text;
             return;
         }
     }
@@ -59,26 +59,30 @@ public:
 class FakeHelpViewer : public qm::HelpViewer {
 public:
     struct Shown {
-        std::string helpFile;
+        qm::DiskPath helpFile;
         int context;
+        std::string topic;  // the context string of a Topic request
     };
     int quits = 0;
     std::vector<Shown> shown;
     bool answer = true;
 
     void Quit() override { ++quits; }
-    // Contents and index are recorded with the contexts kContents and kIndex.
+    // Contents, index and a topic by its context string are recorded with
+    // the contexts kContents, kIndex and kTopic.
     static constexpr int kContents = -1;
     static constexpr int kIndex = -2;
+    static constexpr int kTopic = -3;
     // Every request as it came.
     std::vector<qm::HelpRequest> requests;
     bool Show(const qm::HelpRequest& request) override {
         requests.push_back(request);
         switch (request.command) {
-            case qm::HelpCommand::Context: shown.push_back({request.helpFile, request.context}); break;
-            case qm::HelpCommand::Contents: shown.push_back({request.helpFile, kContents}); break;
+            case qm::HelpCommand::Context: shown.push_back({request.helpFile, request.context, {}}); break;
+            case qm::HelpCommand::Topic: shown.push_back({request.helpFile, kTopic, request.keyword}); break;
+            case qm::HelpCommand::Contents: shown.push_back({request.helpFile, kContents, {}}); break;
             case qm::HelpCommand::Index:
-                shown.push_back({request.helpFile, kIndex});
+                shown.push_back({request.helpFile, kIndex, {}});
                 indexKeywords.push_back(request.keyword);
                 break;
         }
@@ -90,20 +94,20 @@ public:
 class FakeShellLauncher : public qm::ShellLauncher {
 public:
     struct Started {
-        std::string program;
-        std::vector<std::string> arguments;
-        std::string workingFolder;
+        qm::DiskPath program;
+        std::vector<std::string> arguments;  // UTF-8
+        qm::DiskPath workingFolder;
     };
-    std::vector<std::string> opened;
+    std::vector<qm::DiskPath> opened;
     std::vector<Started> started;
     qm::LaunchResult answer{true, {}};
 
-    qm::LaunchResult Open(const std::string& target) override {
+    qm::LaunchResult Open(const qm::DiskPath& target) override {
         opened.push_back(target);
         return answer;
     }
-    qm::LaunchResult Start(const std::string& program, const std::vector<std::string>& arguments,
-                           const std::string& workingFolder) override {
+    qm::LaunchResult Start(const qm::DiskPath& program, const std::vector<std::string>& arguments,
+                           const qm::DiskPath& workingFolder) override {
         started.push_back({program, arguments, workingFolder});
         return answer;
     }

@@ -236,6 +236,7 @@ public:
             case qm::HelpCommand::Index:
                 helpIndexKeywords << QString::fromStdU16String(qm::Cp1252ToUtf16(request.keyword));
                 break;
+            case qm::HelpCommand::Topic: break;  // the program's own help goes by number
         }
     }
     qm::CompilerRunner& Compiler() override { return compilerOverride_ ? *compilerOverride_ : compiler; }

@@ -9,12 +9,14 @@
 #endif
 
 #include <cerrno>
+#include <optional>
 #include <stdexcept>
 #include <string>
 #include <vector>
 
 #include "support/failingwrites.h"
 #include "support/scratchdir.h"
+#include "util/cp1252.h"
 #include "util/errors.h"
 
 using namespace qm;
@@ -51,8 +53,8 @@ TEST(FsPath, BothSeparatorsStayAndCp1252BecomesUtf16) {
     EXPECT_EQ(ToFsPath("images/sub\\a.bmp").wstring(), L"images/sub\\a.bmp");
     EXPECT_EQ(ToFsPath("caf\xE9.qpf").wstring(), L"caf\u00E9.qpf");
     EXPECT_EQ(ToFsPath("\x80.txt").wstring(), L"\u20AC.txt");
-    EXPECT_EQ(FromFsPath(std::filesystem::path(L"caf\u00E9.qpf")), "caf\xE9.qpf");
-    EXPECT_EQ(FromFsPath(std::filesystem::path(L"\u4E2D.txt")), "?.txt");  // no cp1252 byte
+    EXPECT_EQ(DiskPath(std::filesystem::path(L"caf\u00E9.qpf")).ModelText(), "caf\xE9.qpf");
+    EXPECT_EQ(DiskPath(std::filesystem::path(L"\u4E2D.txt")).ModelText(), std::nullopt);  // no cp1252 byte
 }
 #else
 TEST(FsPath, BackslashesBecomeSeparatorsAndCp1252BecomesUtf8) {
@@ -60,8 +62,8 @@ TEST(FsPath, BackslashesBecomeSeparatorsAndCp1252BecomesUtf8) {
     EXPECT_EQ(ToFsPath("images/sub\\a.bmp").string(), "images/sub/a.bmp");
     EXPECT_EQ(ToFsPath("caf\xE9.qpf").string(), "caf\xC3\xA9.qpf");
     EXPECT_EQ(ToFsPath("\x80.txt").string(), "\xE2\x82\xAC.txt");
-    EXPECT_EQ(FromFsPath(std::filesystem::path("caf\xC3\xA9.qpf")), "caf\xE9.qpf");
-    EXPECT_EQ(FromFsPath(std::filesystem::path("\xE4\xB8\xAD.txt")), "?.txt");  // no cp1252 byte
+    EXPECT_EQ(DiskPath(std::filesystem::path("caf\xC3\xA9.qpf")).ModelText(), "caf\xE9.qpf");
+    EXPECT_EQ(DiskPath(std::filesystem::path("\xE4\xB8\xAD.txt")).ModelText(), std::nullopt);  // no cp1252 byte
 }
 #endif
 
@@ -150,11 +152,39 @@ TEST(ReadWholeFile, AFileOverTheLimitIsRefusedBeforeItIsRead) {
     EXPECT_THROW(ReadWholeFile(path, std::uintmax_t{1} << 30), EFileTooLarge);
 }
 
-TEST(ReadWholeFile, MessageNamesTheModelPath) {
+// The message names the file as the disk names it, every character of it
+// shown as itself, also where Windows-1252 has none.
+TEST(ReadWholeFile, MessageNamesTheFileAsItIs) {
     ScratchDir dir;
-    const std::string model = dir.str() + "\\caf\xE9.qpf";
-    ExpectFileError([&] { ReadWholeFile(model); }, "Cannot open " + model + " - The file has been deleted or moved.",
-                    2);
+#ifdef _WIN32
+    const std::u16string sep = u"\\";
+#else
+    const std::u16string sep = u"/";
+#endif
+    const std::string scratch = dir.str();
+    const std::u16string folder(scratch.begin(), scratch.end());  // an ASCII scratch path
+    const struct {
+        const char* name;
+        DiskPath path;
+        std::u16string shown;
+    } rows[] = {
+        {"a model path", DiskPath(dir.str() + "\\caf\xE9.qpf"), folder + sep + u"caf\u00E9.qpf"},
+        {"a name Windows-1252 lacks", DiskPath(dir.path() / qmtest::NativePath("\xD0\x9F\xD1\x80\xD0\xBE.qpf")),
+         folder + sep + u"\u041F\u0440\u043E.qpf"},
+        {"a Chinese name", DiskPath(dir.path() / qmtest::NativePath("\xE6\xB5\x8B\xE8\xAF\x95.qpf")),
+         folder + sep + u"\u6D4B\u8BD5.qpf"},
+    };
+    for (const auto& row : rows) {
+        SCOPED_TRACE(row.name);
+        try {
+            ReadWholeFile(row.path);
+            ADD_FAILURE() << "no error raised";
+        } catch (const EFileAccess& e) {
+            EXPECT_EQ(MessageToUtf16(e.what()),
+                      u"Cannot open " + row.shown + u" - The file has been deleted or moved.");
+            EXPECT_EQ(e.code(), 2);
+        }
+    }
 }
 
 // The piece-at-a-time reader gives the file's bytes whatever the sizes

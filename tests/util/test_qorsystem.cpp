@@ -63,32 +63,28 @@ private:
 #define SKIP_WHERE_CASE_IS_IGNORED()
 #endif
 
-bool EndsWithSeparator(const std::string& s) { return !s.empty() && (s.back() == '/' || s.back() == '\\'); }
-
 // ---------------------------------------------------------- temporary folder
 
-TEST(GetTempFolder, HasATrailingSeparatorAndExists) {
-    const std::string t = GetTempFolder();
+TEST(GetTempFolder, Exists) {
+    const DiskPath t = GetTempFolder();
     ASSERT_FALSE(t.empty());
-    EXPECT_TRUE(EndsWithSeparator(t)) << t;
     EXPECT_TRUE(FolderExists(t)) << t;
 }
 
-TEST(GetTempFolder, FollowsTheSystemSetting) {
+TEST(GetTempFolder, FollowsTheSystemSettingWithOrWithoutItsSeparator) {
     ScratchDir dir;
-    TmpDirEnv env(dir.str());  // given without a trailing separator
-    const std::string t = GetTempFolder();
-    ASSERT_TRUE(EndsWithSeparator(t)) << t;
-    EXPECT_EQ(std::filesystem::path(ToFsPath(t)).lexically_normal(), (dir.path() / "").lexically_normal());
-    // Exactly one separator is added, never a doubled one.
-    EXPECT_EQ(t.size(), dir.str().size() + 1);
+    for (const std::string& set : {dir.str(), dir.str() + "/"}) {
+        SCOPED_TRACE(set);
+        TmpDirEnv env(set);
+        // The folder itself: a name joined to it gets one separator.
+        EXPECT_EQ(GetTempFolder(), DiskPath(dir.path()));
+    }
 }
 
 TEST(GetTempFolder, NeverNamesAFolderThatDoesNotExist) {
     TmpDirEnv env("/nonexistent/qm-temp-folder");
-    const std::string t = GetTempFolder();
+    const DiskPath t = GetTempFolder();
     if (!t.empty()) {
-        EXPECT_TRUE(EndsWithSeparator(t)) << t;
         EXPECT_TRUE(FolderExists(t)) << t;
     }
 }
@@ -205,15 +201,16 @@ protected:
 };
 
 // Checks that `found` names an existing file whose own name is `actual`.
-void ExpectFound(const std::string& found, const std::string& actual, const std::string& content) {
+void ExpectFound(const DiskPath& found, const std::string& actual, const std::string& content) {
     ASSERT_FALSE(found.empty()) << "not found: " << actual;
     EXPECT_TRUE(FileExists(found)) << found;
+    const std::string name = found.FileName().ModelText().value_or("(not Windows-1252)");
 #ifdef _WIN32
     // The system itself finds a file under any case there, so the name comes
     // back as it was asked for.
-    EXPECT_TRUE(SameText(ExtractFileName(found), actual)) << found;
+    EXPECT_TRUE(SameText(name, actual)) << found;
 #else
-    EXPECT_EQ(ExtractFileName(found), actual);
+    EXPECT_EQ(name, actual);
 #endif
     EXPECT_EQ(ReadWholeFile(found), content);
 }

@@ -52,6 +52,9 @@ mode_t ModeOf(const std::string& path) {
 #endif
 
 std::string Base(const ScratchDir& d) { return d.str() + "/"; }
+// A folder the functions give, with a separator after it, as the tests join
+// names to it.
+std::string Slash(const DiskPath& folder) { return folder.Utf8() + kSep; }
 std::string Expected(const ScratchDir& d) { return Base(d) + kUserFolder + kSep; }
 std::string Bare(const std::string& p) { return p.substr(0, p.size() - 1); }
 
@@ -68,26 +71,26 @@ std::vector<std::string> EntriesOf(const std::string& folder) {
 
 TEST(WorkFolder, PathIsPerUserInsideTheTemporaryFolder) {
     const std::string temp = kSep == '/' ? "/var/tmp" : "C:\\Temp";
-    EXPECT_EQ(WorkFolderPath(temp + kSep), temp + kSep + kUserFolder + kSep);
-    EXPECT_EQ(WorkFolderPath(temp), temp + kSep + kUserFolder + kSep);
-    EXPECT_EQ(WorkFolderPath(""), "");
+    EXPECT_EQ(Slash(WorkFolderPath(temp + kSep)), temp + kSep + kUserFolder + kSep);
+    EXPECT_EQ(Slash(WorkFolderPath(temp)), temp + kSep + kUserFolder + kSep);
+    EXPECT_TRUE(WorkFolderPath("").empty());
     EXPECT_THROW(PrepareWorkFolder(""), Error);
 }
 
 TEST(WorkFolder, IsCreatedPrivate) {
     ScratchDir d;
 #ifdef _WIN32
-    const std::string path = PrepareWorkFolder(Base(d));
+    const std::string path = Slash(PrepareWorkFolder(Base(d)));
 #else
     const mode_t oldMask = umask(0);  // a permissive umask must not widen it
-    const std::string path = PrepareWorkFolder(Base(d));
+    const std::string path = Slash(PrepareWorkFolder(Base(d)));
     umask(oldMask);
     EXPECT_EQ(ModeOf(Bare(path)), 0700u);
 #endif
     EXPECT_EQ(path, Expected(d));
     EXPECT_TRUE(fs::is_directory(path));
     // A second call accepts the folder it made.
-    EXPECT_EQ(PrepareWorkFolder(Base(d)), path);
+    EXPECT_EQ(Slash(PrepareWorkFolder(Base(d))), path);
 }
 
 TEST(WorkFolder, AnOpenFolderOfOursIsMadePrivate) {
@@ -155,7 +158,7 @@ TEST(WorkFolder, AMissingParentIsAFileError) {
 
 TEST(WorkFolder, EmptyingDeletesPlainFilesOnly) {
     ScratchDir d;
-    const std::string work = PrepareWorkFolder(Base(d));
+    const std::string work = Slash(PrepareWorkFolder(Base(d)));
     WriteRaw(work + "topic1.rtf", "{\\rtf1}");
     WriteRaw(work + "hcwreport.log", "line\r\n");
     WriteRaw(work + ".hidden", "x");
@@ -217,12 +220,11 @@ TEST(WorkFolder, EmptyingAMissingFolderIsNoError) {
 
 TEST(PrivateFolder, EachCallMakesANewPrivateFolder) {
     ScratchDir d;
-    const std::string a = MakePrivateFolder(Base(d), "handoff-");
-    const std::string b = MakePrivateFolder(Base(d), "handoff-");
+    const std::string a = Slash(MakePrivateFolder(Base(d), "handoff-"));
+    const std::string b = Slash(MakePrivateFolder(Base(d), "handoff-"));
     EXPECT_NE(a, b);
     for (const std::string& f : {a, b}) {
         SCOPED_TRACE(f);
-        ASSERT_EQ(f.back(), kSep);
         EXPECT_EQ(f.rfind(Base(d) + "handoff-", 0), 0u);
         EXPECT_TRUE(fs::is_directory(qmtest::NativePath(f)));
         EXPECT_TRUE(EntriesOf(f).empty());
@@ -241,7 +243,7 @@ TEST(PrivateFolder, AMissingTemporaryFolderIsAFileError) {
 TEST(PrivateFolder, RemovingTakesItsFilesAndTheFolderButNoMore) {
     ScratchDir d;
     WriteRaw(d.file("outside.txt"), "keep me");
-    const std::string f = MakePrivateFolder(Base(d), "handoff-");
+    const std::string f = Slash(MakePrivateFolder(Base(d), "handoff-"));
     WriteRaw(f + "~QorTopics.dat", "A\r\n");
 #ifndef _WIN32
     ASSERT_EQ(symlink(d.file("outside.txt").c_str(), (f + "~QorPopups.dat").c_str()), 0);
@@ -251,7 +253,7 @@ TEST(PrivateFolder, RemovingTakesItsFilesAndTheFolderButNoMore) {
     EXPECT_EQ(qmtest::ReadRaw(d.file("outside.txt")), "keep me");
 
     // A sub-folder someone put there keeps the folder.
-    const std::string g = MakePrivateFolder(Base(d), "handoff-");
+    const std::string g = Slash(MakePrivateFolder(Base(d), "handoff-"));
     fs::create_directory(qmtest::NativePath(g + "sub"));
     WriteRaw(g + "a.dat", "x");
     RemovePrivateFolder(g);
@@ -280,12 +282,12 @@ std::string TryTake(const std::string& work, milliseconds wait) {
 
 TEST(WorkFolderLock, ASecondTakerWaitsThenFails) {
     ScratchDir d;
-    const std::string work = PrepareWorkFolder(Base(d));
+    const std::string work = Slash(PrepareWorkFolder(Base(d)));
     std::string second;
     std::chrono::steady_clock::duration waited{};
     {
         TWorkFolderLock first(work, kShortWait);
-        EXPECT_EQ(first.Folder(), work);
+        EXPECT_EQ(first.Folder(), DiskPath(work));
         std::thread other([&] {
             const auto start = std::chrono::steady_clock::now();
             second = TryTake(work, kShortWait);
@@ -302,7 +304,7 @@ TEST(WorkFolderLock, ASecondTakerWaitsThenFails) {
 
 TEST(WorkFolderLock, ASecondTakerGetsItWhenTheFirstLetsGoInTime) {
     ScratchDir d;
-    const std::string work = PrepareWorkFolder(Base(d));
+    const std::string work = Slash(PrepareWorkFolder(Base(d)));
     auto first = std::make_unique<TWorkFolderLock>(work, kShortWait);
     std::string second = "not run";
     std::thread other([&] { second = TryTake(work, milliseconds(600000)); });
@@ -324,7 +326,7 @@ const int kHoldLockRole = qmtest::RegisterChildRole("hold-work-folder-lock", [](
 
 TEST(WorkFolderLock, HoldsAgainstAnotherProcess) {
     ScratchDir d;
-    const std::string work = PrepareWorkFolder(Base(d));
+    const std::string work = Slash(PrepareWorkFolder(Base(d)));
 #ifdef _WIN32
     qmtest::ChildProcess child("hold-work-folder-lock", work);
     ASSERT_TRUE(child.WaitReady(60000)) << "the other process did not take the lock";
@@ -366,7 +368,7 @@ TEST(WorkFolderLock, HoldsAgainstAnotherProcess) {
 
 TEST(WorkFolderLock, EmptyingKeepsTheLock) {
     ScratchDir d;
-    const std::string work = PrepareWorkFolder(Base(d));
+    const std::string work = Slash(PrepareWorkFolder(Base(d)));
     TWorkFolderLock lock(work, milliseconds(0));
     WriteRaw(work + "Intro.rtf", "x");
     EXPECT_EQ(EmptyWorkFolder(work), 1);
@@ -378,7 +380,7 @@ TEST(WorkFolderLock, EmptyingKeepsTheLock) {
 // second build.
 TEST(WorkFolderLock, AnotherProgramReadingTheLockFileIsNoBuild) {
     ScratchDir d;
-    const std::string work = PrepareWorkFolder(Base(d));
+    const std::string work = Slash(PrepareWorkFolder(Base(d)));
     { TWorkFolderLock made(work, milliseconds(0)); }
     const HANDLE reader = CreateFileW(qmtest::NativePath(work + "build.lock").c_str(), GENERIC_READ,
                                       FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE, nullptr, OPEN_EXISTING,
@@ -396,7 +398,7 @@ TEST(WorkFolderLock, AFolderThatIsNotThereIsAFileError) {
 
 TEST(BeginWorkFolderBuild, StartsFromAnEmptyLockedFolder) {
     ScratchDir d;
-    const std::string work = PrepareWorkFolder(Base(d));
+    const std::string work = Slash(PrepareWorkFolder(Base(d)));
     // What a failed build left, and a link planted for the next one.
     WriteRaw(work + "Old.rtf", "stale");
     WriteRaw(work + "hcwreport.log", "HC5011: Error: stale\r\n");
@@ -409,7 +411,7 @@ TEST(BeginWorkFolderBuild, StartsFromAnEmptyLockedFolder) {
 #endif
     {
         TWorkFolderLock build = BeginWorkFolderBuild(Base(d), milliseconds(0));
-        EXPECT_EQ(build.Folder(), work);
+        EXPECT_EQ(Slash(build.Folder()), work);
         EXPECT_EQ(EntriesOf(work), kLockedFolderEntries);
         EXPECT_EQ(qmtest::ReadRaw(d.file("victim")), "keep me");
         // A second build meanwhile is refused and empties nothing.

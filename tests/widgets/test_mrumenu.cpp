@@ -3,8 +3,10 @@
 
 #include <QApplication>
 #include <QMenu>
-#include <QSignalSpy>
+#include <filesystem>
 #include <memory>
+#include <utility>
+#include <vector>
 
 #include "model/mru.h"
 #include "support/qtapp.h"
@@ -31,17 +33,23 @@ TEST_F(SettingsMenus, RecentProjectsMenu) {
 
     mru.Add("first.qpj");
     mru.Add("caf\xE9.qpj");
-    EXPECT_EQ(binder.Item(0)->text(), QString::fromUtf8("&0 caf\xC3\xA9.qpj"));
-    EXPECT_EQ(binder.Item(1)->text(), "&1 first.qpj");
-    EXPECT_TRUE(binder.Item(1)->isEnabled());
-    EXPECT_EQ(binder.Item(2)->text(), "<No Project>");
-    EXPECT_FALSE(binder.Item(2)->isEnabled());
+    // A name Windows-1252 lacks characters of shows as it is.
+    mru.Add(DiskPath(std::filesystem::path("/p/\xD0\x9F\xD1\x80\xD0\xBE\xD0\xB5\xD0\xBA\xD1\x82.qpf")));
+    EXPECT_EQ(binder.Item(0)->text(), QString::fromUtf8("&0 /p/\u041F\u0440\u043E\u0435\u043A\u0442.qpf"));
+    EXPECT_EQ(binder.Item(1)->text(), QString::fromUtf8("&1 caf\xC3\xA9.qpj"));
+    EXPECT_EQ(binder.Item(2)->text(), "&2 first.qpj");
+    EXPECT_TRUE(binder.Item(2)->isEnabled());
+    EXPECT_EQ(binder.Item(3)->text(), "<No Project>");
+    EXPECT_FALSE(binder.Item(3)->isEnabled());
 
-    QSignalSpy spy(&binder, &TMruMenu::projectChosen);
-    binder.Item(1)->trigger();
-    ASSERT_EQ(spy.count(), 1);
-    EXPECT_EQ(spy[0][0].toInt(), 2);
-    EXPECT_EQ(spy[0][1].toString(), "first.qpj");
+    std::vector<std::pair<int, DiskPath>> chosen;
+    QObject::connect(&binder, &TMruMenu::projectChosen,
+                     [&](int slot, const DiskPath& file) { chosen.emplace_back(slot, file); });
+    binder.Item(2)->trigger();
+    binder.Item(0)->trigger();
+    ASSERT_EQ(chosen.size(), 2u);
+    EXPECT_EQ(chosen[0], std::make_pair(3, DiskPath("first.qpj")));
+    EXPECT_EQ(chosen[1].second.Utf8(), "/p/\xD0\x9F\xD1\x80\xD0\xBE\xD0\xB5\xD0\xBA\xD1\x82.qpf");
 
     mru.Clear();
     EXPECT_EQ(binder.Item(0)->text(), "&0 <No Project>");

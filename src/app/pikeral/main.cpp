@@ -41,7 +41,7 @@ int main(int argc, char** argv) {
         window.Start(args);
         // QM_STARTUP_CHECK=1 (for the install test): started, and ends at once.
         if (qEnvironmentVariableIntValue("QM_STARTUP_CHECK") == 1) {
-            std::printf("data: %s\n", qPrintable(env.ProgramFolder));
+            std::printf("data: %s\n", env.ProgramFolder.toUtf8().constData());
             std::fflush(stdout);
         } else {
             rc = QApplication::exec();

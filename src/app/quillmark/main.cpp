@@ -8,7 +8,7 @@
 #include "model/macros.h"
 #include "platform/datafolder.h"
 #include "platform/display.h"
-#include "platform/qtcp1252.h"
+#include "platform/qtpath.h"
 #include "platform/qtscreenmetrics.h"
 #include "platform/qtsettingsstore.h"
 #include "platform/qtuiservices.h"
@@ -36,11 +36,13 @@ int main(int argc, char** argv) {
     qm::TMainWindowEnv env;
     env.Ui = &ui;
     env.Settings = &settings;
+    // The program's folders as the system names them, whatever characters
+    // an install prefix or a home folder holds.
     const QString programFolder = QCoreApplication::applicationDirPath();
-    env.ProgramFolder = qm::ToCp1252(programFolder);
-    env.DataFolder = qm::ToCp1252(qm::ProgramDataFolder(programFolder));
-    env.PersonalDictionaryFolder = qm::ToCp1252(QStandardPaths::writableLocation(QStandardPaths::AppDataLocation) +
-                                                QStringLiteral("/Dictionaries"));
+    env.ProgramFolder = qm::PathFromQt(programFolder);
+    env.DataFolder = qm::PathFromQt(qm::ProgramDataFolder(programFolder));
+    env.PersonalDictionaryFolder = qm::PathFromQt(QStandardPaths::writableLocation(QStandardPaths::AppDataLocation) +
+                                                  QStringLiteral("/Dictionaries"));
     int rc = 1;
     {
         qm::TfrmMain window(env);
@@ -50,7 +52,7 @@ int main(int argc, char** argv) {
             // start-up found and ends without waiting for the user.
             if (qEnvironmentVariableIntValue("QM_STARTUP_CHECK") == 1) {
                 const qm::TQorSpellEngine* spell = window.SpellEngine();
-                std::printf("data: %s\nmacros: %d\ndictionary: %s\n", qPrintable(qm::FromCp1252(env.DataFolder)),
+                std::printf("data: %s\nmacros: %d\ndictionary: %s\n", env.DataFolder.Utf8().c_str(),
                             window.Macros().Count(),
                             spell && spell->HasMainDictionary() ? spell->MainDictionaryName().c_str() : "none");
                 std::fflush(stdout);
