@@ -1,7 +1,10 @@
 # `cmake --install` into a prefix in a temporary folder gives programs that
 # work from there: Quillmark starts and loads its macros and its dictionary
-# from the installed data folder, Pikeral starts, both desktop entries pass
-# desktop-file-validate and both file types are registered. Run by ctest as
+# from the installed data folder and the personal dictionary from the user's
+# data folder, Pikeral starts, both desktop entries pass
+# desktop-file-validate and both file types are registered. The prefix and
+# the home folder are named in Cyrillic and Chinese, with a blank, as a
+# user's may be. Run by ctest as
 #   cmake -DBUILD=<build folder> -P test_install.cmake
 cmake_minimum_required(VERSION 3.25)
 
@@ -15,10 +18,12 @@ set(tmp "$ENV{TMPDIR}")
 if(NOT tmp)
   set(tmp /tmp)
 endif()
-set(root "${tmp}/qm_install_test_${id}")
+set(root "${tmp}/qm_install_test_${id}/Програмы 程序")
 set(prefix "${root}/prefix")
-set(home "${root}/home")
+set(home "${root}/домашняя 家")
 file(MAKE_DIRECTORY "${home}")
+# The personal dictionary the options name by default, in the user's data folder.
+file(WRITE "${home}/data/Velgrave/Quillmark/Dictionaries/user.dic" "quillmark\r\n")
 
 execute_process(COMMAND "${CMAKE_COMMAND}" --install "${BUILD}" --prefix "${prefix}"
                 RESULT_VARIABLE rc OUTPUT_VARIABLE out ERROR_VARIABLE out)
@@ -75,7 +80,7 @@ endfunction()
 
 if(EXISTS "${prefix}/bin/quillmark")
   start(quillmark out)
-  foreach(want "data: ${prefix}/share/quillmark\n" "macros: [1-9][0-9]*\n" "dictionary: english\n")
+  foreach(want "data: ${prefix}/share/quillmark\n" "macros: [1-9][0-9]*\n" "dictionary: english\n" "personal: user\n")
     if(NOT out MATCHES "${want}")
       fail("quillmark's start-up does not say \"${want}\":\n${out}")
     endif()
@@ -88,7 +93,7 @@ if(EXISTS "${prefix}/bin/pikeral")
   endif()
 endif()
 
-file(REMOVE_RECURSE "${root}")
+file(REMOVE_RECURSE "${tmp}/qm_install_test_${id}")
 if(failures)
   message(FATAL_ERROR "${failures}")
 endif()

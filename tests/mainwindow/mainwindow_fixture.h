@@ -76,7 +76,7 @@ protected:
         env.Settings = store ? store : &settings;
         env.ProgramFolder = root_ + "prog";
         env.PersonalDictionaryFolder = root_ + "user/Dictionaries";
-        env.TempFolder = root_ + "tmp";
+        env.TempFolder = tempFolder.empty() ? qm::DiskPath(root_ + "tmp") : tempFolder;
         env.WaitScale = 0;
         env.OnCreateObjects = std::move(hook);
         env.OnFree = [this](const char* what) { freed.emplace_back(what); };
@@ -153,6 +153,8 @@ protected:
     qm::MemorySettingsStore settings;
     // When set, the window keeps its settings here instead (a settings file).
     qm::SettingsStore* store = nullptr;
+    // When set, the temporary folder of the next Start (else root_ + "tmp").
+    qm::DiskPath tempFolder;
     std::vector<std::string> freed;
     // Runs as the open routine loads a module (may throw, as a failed load).
     std::function<void(qm::TNodeId)> onLoadModule;

@@ -30,6 +30,46 @@ protected:
     QTemporaryDir dir_;
 };
 
+// The settings file keeps paths as it keeps every string, in UTF-8: each
+// path reads back as the same path, and a person reading the file sees its
+// real name.
+TEST_F(QtSettingsStoreTest, PathsSurviveTheFileUnderTheirOwnNames) {
+    const std::vector<std::string> names = {
+        "/home/\xD0\x9F\xD1\x80\xD0\xBE\xD0\xB5\xD0\xBA\xD1\x82/\xD0\xA2\xD0\xB5.qpf",
+        "/home/\xE6\xB5\x8B\xE8\xAF\x95/\xE6\xB5\x8B.qpf",
+        "/home/Caf\xC3\xA9 \xC3\x91\x61nd\xC3\xBA/Caf\xC3\xA9.qpf",
+    };
+    TOptions options;
+    TMru mru;
+    TUserTools tools;
+    options.LastProject = DiskPath::FromUtf8(names[0]);
+    options.CompilerPath = DiskPath::FromUtf8(names[1]).Folder();
+    options.LastOpenDir = DiskPath::FromUtf8(names[2]).Folder();
+    for (const std::string& n : names) mru.Add(DiskPath::FromUtf8(n));
+    tools.Add(DiskPath::FromUtf8(names[1]), "Tool");
+    {
+        QtSettingsStore store(File());
+        options.SaveToRegistry(store);
+        mru.SaveToRegistry(store);
+        tools.SaveToRegistry(store);
+        ASSERT_TRUE(store.Sync());
+    }
+    const QString text = QString::fromUtf8(QByteArray::fromPercentEncoding(FileBytes()));
+    for (const std::string& n : names) EXPECT_TRUE(text.contains(QString::fromStdString(n))) << n;
+    QtSettingsStore store(File());
+    TOptions o;
+    o.LoadFromRegistry(store);
+    EXPECT_EQ(o.LastProject, options.LastProject);
+    EXPECT_EQ(o.CompilerPath, options.CompilerPath);
+    EXPECT_EQ(o.LastOpenDir, options.LastOpenDir);
+    TMru m;
+    m.LoadFromRegistry(store);
+    for (int i = 1; i <= 3; ++i) EXPECT_EQ(m.GetItem(i), mru.GetItem(i)) << i;
+    TUserTools t;
+    t.LoadFromRegistry(store);
+    EXPECT_EQ(t.GetTool(0).Path, tools.GetTool(0).Path);
+}
+
 TEST_F(QtSettingsStoreTest, TypesSurviveTheFile) {
     const struct {
         const char* name;

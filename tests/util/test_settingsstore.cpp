@@ -5,6 +5,7 @@
 #include <cstdint>
 #include <cstring>
 #include <functional>
+#include <optional>
 #include <string>
 
 namespace qm {
@@ -23,6 +24,36 @@ TEST(SettingsStore, MissingValuesFollowRegistryRules) {
     EXPECT_EQ(buf[0], 9);
     EXPECT_EQ(buf[3], 9);
     EXPECT_FALSE(s.ValueSize("Settings", "Missing").has_value());
+}
+
+// A path reads back as the very path that was stored, whatever its
+// characters; text stays model text, "?" where Windows-1252 lacks one.
+TEST(SettingsStore, PathsKeepEveryCharacterAndTextStaysWindows1252) {
+    const struct {
+        const char* what;
+        const char* utf8;
+        std::string asText;
+    } rows[] = {
+        {"Cyrillic", "/home/\xD0\x9F\xD1\x80\xD0\xBE/\xD0\xA2\xD0\xB5.qpf", std::string("/home/???") + "/??.qpf"},
+        {"Chinese", "/home/\xE6\xB5\x8B\xE8\xAF\x95.qpf", "/home/??.qpf"},
+        {"accented Latin", "/home/Caf\xC3\xA9 \xC3\x91" "and\xC3\xBA.qpf", "/home/Caf\xE9 \xD1" "and\xFA.qpf"},
+    };
+    for (const auto& r : rows) {
+        SCOPED_TRACE(r.what);
+        MemorySettingsStore s;
+        const DiskPath path = DiskPath::FromUtf8(r.utf8);
+        s.WritePath("Settings", "LastProject", path);
+        EXPECT_EQ(s.FindPath("Settings", "LastProject"), path);
+        EXPECT_EQ(s.ReadString("Settings", "LastProject"), r.asText);
+        // Model text written as text reads back as itself.
+        s.WriteString("Settings", "DefFont", "Caf\xE9 \x80");
+        EXPECT_EQ(s.ReadString("Settings", "DefFont"), "Caf\xE9 \x80");
+        EXPECT_EQ(s.FindPath("Settings", "DefFont"), DiskPath("Caf\xE9 \x80"));
+    }
+    MemorySettingsStore s;
+    EXPECT_EQ(s.FindPath("Settings", "Missing"), std::nullopt);
+    s.WriteInteger("Settings", "Number", 3);
+    EXPECT_THROW(s.FindPath("Settings", "Number"), ESettingsRead);
 }
 
 TEST(SettingsStore, MessagesQuoteTheValueNameShort) {

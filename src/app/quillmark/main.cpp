@@ -52,9 +52,11 @@ int main(int argc, char** argv) {
             // start-up found and ends without waiting for the user.
             if (qEnvironmentVariableIntValue("QM_STARTUP_CHECK") == 1) {
                 const qm::TQorSpellEngine* spell = window.SpellEngine();
-                std::printf("data: %s\nmacros: %d\ndictionary: %s\n", env.DataFolder.Utf8().c_str(),
+                std::printf("data: %s\nmacros: %d\ndictionary: %s\npersonal: %s\n", env.DataFolder.Utf8().c_str(),
                             window.Macros().Count(),
-                            spell && spell->HasMainDictionary() ? spell->MainDictionaryName().c_str() : "none");
+                            spell && spell->HasMainDictionary() ? spell->MainDictionaryName().c_str() : "none",
+                            spell && !spell->UserDictionaryName().empty() ? spell->UserDictionaryName().c_str()
+                                                                           : "none");
                 std::fflush(stdout);
                 rc = 0;
             } else {
