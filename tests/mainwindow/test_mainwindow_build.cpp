@@ -6,8 +6,10 @@
 #include <QMenu>
 #include <QTabBar>
 #include <QTabWidget>
+#include <QTest>
 #include <QTextBlock>
 #include <fstream>
+#include <sstream>
 
 #include "mainwindow_fixture.h"
 #include "platform/qtcp1252.h"
@@ -353,6 +355,62 @@ TEST_F(BuildTest, ShowsTheCurrentTopicAfterTheBuildWhenAsked) {
     // By its context string: wine's viewer takes no context number.
     EXPECT_EQ(ui.viewer.shown[0].context, FakeHelpViewer::kTopic);
     EXPECT_EQ(ui.viewer.shown[0].topic, "Beta");
+}
+
+// View Current Topic starts the help viewer (here a fake wine that records
+// its command line) with the open module's context string: wine's viewer
+// takes a context number for a part of the file's name. A topic, a popup and
+// a name outside ASCII, in a project folder whose name holds a blank.
+TEST_F(BuildTest, ViewCurrentTopicHandsTheViewerTheContextString) {
+    std::filesystem::create_directories(root_ + "my project");
+    projectPath_ = SaveSample("my project/sample.qpf");
+    {
+        qm::TProject p;
+        p.LoadFromFile(projectPath_);
+        qm::TTopicNode& node = p.Topics.AddNew();
+        node.SetName("Caf\xE9");
+        node.ContextId = 30;
+        node.Text = BodyRtf("Accented");
+        p.SaveToFile(projectPath_);
+    }
+    std::ofstream(root_ + "my project/sample.hlp") << "x";
+    const std::string bin = root_ + "bin";
+    std::filesystem::create_directories(bin);
+    const std::string log = root_ + "viewer.log";
+    qm::WriteFileAtomic(bin + "/wine", "#!/bin/sh\nfor a in \"$@\"; do printf 'arg=%s\\n' \"$a\" >> '" + log +
+                                           "'; done\necho end >> '" + log + "'\n");
+    std::filesystem::permissions(bin + "/wine", std::filesystem::perms::owner_all);
+    const QByteArray oldPath = qgetenv("PATH");
+    qputenv("PATH", QByteArray::fromStdString(bin + ":/usr/bin:/bin"));
+    auto w = Start({qm::FromCp1252(projectPath_)});
+    qm::QtHelpViewer viewer(ui);
+    ui.UseViewer(&viewer);
+    std::string file = "arg=Z:" + root_ + "my project/sample.hlp";
+    for (char& c : file)
+        if (c == '/') c = '\\';
+    const struct {
+        const char* name;
+        const char* list;
+        QString row;
+        std::string context;
+    } rows[] = {
+        {"a topic", "lstTopics", QStringLiteral("Beta"), "arg=Beta"},
+        {"a popup", "lstPopups", QStringLiteral("PopOne"), "arg=PopOne"},
+        {"a name outside ASCII", "lstTopics", qm::FromCp1252("Caf\xE9"), "arg=Caf\xC3\xA9"},
+    };
+    for (const auto& row : rows) {
+        SCOPED_TRACE(row.name);
+        std::filesystem::remove(log);
+        OpenRow(*w, row.list, row.row);
+        Act(*w, "actViewCurTopic")->trigger();
+        ASSERT_TRUE(QTest::qWaitFor([&] { return ReadText(log).find("end") != std::string::npos; }, 60000));
+        std::istringstream in(ReadText(log));
+        std::vector<std::string> lines;
+        for (std::string line; std::getline(in, line);) lines.push_back(line);
+        EXPECT_EQ(lines, (std::vector<std::string>{"arg=winhlp32", "arg=-i", row.context, file, "end"}));
+    }
+    qputenv("PATH", oldPath);
+    viewer.Quit();
 }
 
 TEST_F(BuildTest, ViewCommandsNeedTheHelpFile) {
