@@ -214,9 +214,10 @@ LaunchResult QtShellLauncher::Open(const DiskPath& target) {
     // A document opens in the program the desktop has for it.
     r.ok = QDesktopServices::openUrl(QUrl::fromLocalFile(info.absoluteFilePath()));
     if (!r.ok)
-        r.failure = shown + " could not be opened: it is not a program" +
-                    (info.isFile() && !info.isExecutable() ? std::string(" (it may not be run)") : std::string()) +
-                    ", and no program of the desktop opens it.";
+        r.failure =
+            shown + " could not be opened: it is no program that runs here" +
+            (info.isFile() && !info.isExecutable() ? std::string(" (it is not marked executable)") : std::string()) +
+            ", and the desktop has no program that opens it.";
     return r;
 }
 

@@ -4,11 +4,16 @@
 #include <QComboBox>
 #include <QDockWidget>
 #include <QMenuBar>
+#include <QTest>
 #include <QToolBar>
 #include <QToolButton>
+#include <filesystem>
+#include <fstream>
 
 #include "mainwindow_fixture.h"
 #include "model/usertools.h"
+#include "platform/qtprograms.h"
+#include "util/fileio.h"
 #include "widgets/actioncheck.h"
 #include "widgets/actiontable.h"
 
@@ -212,6 +217,44 @@ TEST_F(MainWindowMenusTest, UserToolsComeLastAndOpenThroughTheShell) {
                      "The tool \"Tom & Jerry\" could not be run.\n\"/opt/tools/tj\" could not be opened");
     first->trigger();
     EXPECT_EQ(ui.shell.opened.size(), 3u);
+}
+
+// A user tool that is a program (here a script) runs when its item of the
+// Tools menu is chosen, without arguments, in the current folder, whatever
+// characters its path holds; one that can be neither run nor opened says why.
+TEST_F(MainWindowMenusTest, AUserToolThatIsAProgramRunsFromTheToolsMenu) {
+    namespace fs = std::filesystem;
+    const fs::path folder = fs::path(root_) / "\xD0\xB8\xD0\xBD\xD1\x81\xD1\x82 tools";  // инст tools
+    fs::create_directories(folder);
+    const fs::path script = folder / "write note.sh";
+    const fs::path out = fs::path(root_) / "ran.txt";
+    qm::WriteFileAtomic(qm::DiskPath(script), "#!/bin/sh\necho \"args=$# cwd=$(pwd)\" > '" + out.string() +
+                                                  ".tmp' && mv '" + out.string() + ".tmp' '" + out.string() + "'\n");
+    fs::permissions(script, fs::perms::owner_all);
+    const fs::path gone = folder / "gone.sh";
+    {
+        qm::TUserTools tools;
+        tools.Add(qm::DiskPath(script), "Writer");
+        tools.Add(qm::DiskPath(gone), "Gone");
+        tools.SaveToRegistry(settings);
+    }
+    auto w = Start();
+    ASSERT_TRUE(started);
+    qm::QtShellLauncher shell;
+    ui.UseShell(&shell);
+    const QList<QAction*> items = Child<QMenu>(*w, "mnuTools")->actions();
+    ASSERT_GE(items.size(), 2);
+    items[items.size() - 2]->trigger();
+    ASSERT_TRUE(QTest::qWaitFor([&] { return fs::exists(out); }, 10000)) << "the tool did not run";
+    std::ifstream in(out);
+    std::string line;
+    std::getline(in, line);
+    EXPECT_EQ(line, "args=0 cwd=" + fs::current_path().string());
+
+    ui.ExpectMessage(qm::MsgKind::Error, QStringLiteral("The tool \"Gone\" could not be run.\n\"") +
+                                             QString::fromStdString(gone.string()) +
+                                             QStringLiteral("\" could not be opened: there is no such file."));
+    items.back()->trigger();
 }
 
 }  // namespace
