@@ -746,6 +746,43 @@ TEST_F(ContentsEditTest, AnUnreadableProjectContentsFileStartsUntitled) {
     EXPECT_EQ(e->ContentsFile().BaseFile, "project.hlp");
 }
 
+// Open and Save As take files of any name, in folders of any name: the
+// caption shows the name, the file written is the one named, and a file
+// that is there is replaced only when the user says so.
+TEST_F(ContentsEditTest, OpenAndSaveAsUnderNamesInAnyScript) {
+    namespace fs = std::filesystem;
+    const std::vector<std::string> names = {"\xD0\xA1\xD0\xBE\xD0\xB4", "\xE7\x9B\xAE\xE5\xBD\x95",
+                                            "Caf\xC3\xA9 \xC3\x91"
+                                            "and\xC3\xBA"};
+    for (const std::string& name : names) {
+        SCOPED_TRACE(name);
+        const fs::path folder = fs::path(dir_.path().toStdString()) / name;
+        fs::create_directories(folder);
+        const fs::path opened = folder / (name + ".cnt");
+        qm::WriteFileAtomic(qm::DiskPath(opened), "1 Book\r\n2 Topic=IDH_T\r\n");
+        auto e = Editor();
+        ui.ExpectOpenFile(QString::fromStdString(opened.string()));
+        e->actOpen->trigger();
+        EXPECT_EQ(e->windowTitle(), QStringLiteral("Contents File Editor - ") + QString::fromStdString(name + ".cnt"));
+        EXPECT_EQ(Outline(*e), "1:Book|2:Topic");
+        EXPECT_EQ(e->ContentsFile().FileName, qm::DiskPath(opened));
+
+        const fs::path saved = folder / (name + " 2.cnt");
+        ui.ExpectSaveFile(QString::fromStdString((folder / (name + " 2")).string()));
+        e->actSaveAs->trigger();
+        EXPECT_EQ(ReadWholeFile(qm::DiskPath(saved)), ReadWholeFile(qm::DiskPath(opened)));
+        EXPECT_EQ(e->windowTitle(),
+                  QStringLiteral("Contents File Editor - ") + QString::fromStdString(name + " 2.cnt"));
+        // Onto the opened file: asked first; No keeps it as it is.
+        ui.ExpectSaveFile(QString::fromStdString(opened.string()));
+        ui.ExpectMessage(MsgKind::Confirmation, "already exists", MsgResult::No);
+        ui.ExpectSaveFile(std::nullopt);
+        e->actSaveAs->trigger();
+        ui.ExpectAllAnswered(name.c_str());
+        EXPECT_EQ(e->ContentsFile().FileName, qm::DiskPath(saved));
+    }
+}
+
 TEST_F(ContentsEditTest, TheSaveDialogProposesANameInTheProjectsFolder) {
     struct Row {
         const char* name;
