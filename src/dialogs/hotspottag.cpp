@@ -86,7 +86,10 @@ std::string TfrmHotspotTag::HotspotText() const {
 
 bool TfrmHotspotTag::UserDefinedLook() const { return optTxtHotSpot->isChecked() && chkUserDefined->isChecked(); }
 
-const QLineEdit* TfrmHotspotTag::imageEdit() const { return optImgHotSpot->isChecked() ? txtBmp : nullptr; }
+std::vector<const QLineEdit*> TfrmHotspotTag::fileEdits() const {
+    if (optImgHotSpot->isChecked()) return {txtBmp};
+    return {};
+}
 
 std::string TfrmHotspotTag::ImageFile() const {
     return optImgHotSpot->isChecked() ? ToCp1252(txtBmp->text()) : std::string();

@@ -30,7 +30,7 @@ protected:
     TfrmHotspotTag(UiServices& ui, const QString& formName, const QString& caption, int helpContext,
                    const TProject& project, QWidget* parent);
 
-    const QLineEdit* imageEdit() const override;
+    std::vector<const QLineEdit*> fileEdits() const override;
 
     // Adds the hotspot rows to grid_ from `row` on; returns the next free row.
     int AddHotspotRows(int row);

@@ -25,7 +25,7 @@ public:
 
 protected:
     bool okRule() const override;
-    const QLineEdit* imageEdit() const override { return txtImage; }
+    std::vector<const QLineEdit*> fileEdits() const override { return {txtImage}; }
 
 private:
     const TProject& project_;

@@ -22,6 +22,11 @@ public:
 
 protected:
     bool okRule() const override { return HotspotFilled(); }
+    std::vector<const QLineEdit*> fileEdits() const override {
+        std::vector<const QLineEdit*> edits = TfrmHotspotTag::fileEdits();
+        edits.push_back(txtFile);
+        return edits;
+    }
 };
 
 }  // namespace qm

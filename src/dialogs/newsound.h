@@ -22,6 +22,7 @@ public:
 
 protected:
     bool okRule() const override;
+    std::vector<const QLineEdit*> fileEdits() const override { return {txtSoundFile}; }
 };
 
 }  // namespace qm

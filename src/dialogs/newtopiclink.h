@@ -25,6 +25,11 @@ public:
 
 protected:
     bool okRule() const override { return HotspotFilled(); }
+    std::vector<const QLineEdit*> fileEdits() const override {
+        std::vector<const QLineEdit*> edits = TfrmHotspotTag::fileEdits();
+        edits.push_back(txtFile);
+        return edits;
+    }
     // An anchor with a quote or an angle bracket would break the tag.
     bool extraChecks() override;
 };

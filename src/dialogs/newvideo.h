@@ -26,6 +26,7 @@ public:
 
 protected:
     bool okRule() const override;
+    std::vector<const QLineEdit*> fileEdits() const override { return {txtVideoFile}; }
 };
 
 }  // namespace qm

@@ -34,10 +34,15 @@ TTagForm::TTagForm(UiServices& ui, const QString& formName, const QString& capti
 bool TTagForm::validate() {
     // OK is off while the rule fails, so only a check beyond it refuses.
     if (!okRule()) return false;
-    // The image's name goes into the topic and its folder into the help
-    // project, both Windows-1252: a name it cannot write is refused.
-    if (const QLineEdit* image = imageEdit(); image && !CheckCp1252(image->text(), QStringLiteral("Image")))
-        return false;
+    // A file's name goes into the topic (an image's folder into the help
+    // project), both Windows-1252: a name it cannot write is refused, with
+    // the field's own label.
+    for (const QLineEdit* edit : fileEdits()) {
+        QString field = QStringLiteral("File");
+        for (const QLabel* label : findChildren<QLabel*>())
+            if (label->buddy() == edit) field = label->text().remove(QLatin1Char('&'));
+        if (!CheckCp1252(edit->text(), field)) return false;
+    }
     return extraChecks();
 }
 

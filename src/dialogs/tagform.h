@@ -5,6 +5,7 @@
 #include <initializer_list>
 #include <optional>
 #include <string>
+#include <vector>
 
 #include <QString>
 
@@ -44,8 +45,9 @@ protected:
     virtual bool okRule() const = 0;
     // The checks beyond the OK rule (each refusing with its message).
     virtual bool extraChecks() { return true; }
-    // The edit that names the tag's image, when the tag has one.
-    virtual const QLineEdit* imageEdit() const { return nullptr; }
+    // The edits that name files the tag holds (its image, sound, video or
+    // help file): the names go into the topic, in Windows-1252.
+    virtual std::vector<const QLineEdit*> fileEdits() const { return {}; }
 
     bool validate() override;
     void updateEnabling() override;

@@ -1,5 +1,7 @@
 // Every insert-tag form through the factory: its form name, caption and help
 // context, OK off at the start, and Cancel giving nothing.
+#include <QComboBox>
+#include <QLineEdit>
 #include <QPushButton>
 
 #include "dialogs/tagform.h"
@@ -43,6 +45,54 @@ TEST_F(TagFormsTest, EachFormHasItsNameCaptionAndHelp) {
         });
         EXPECT_EQ(RunTag(row.kind), std::nullopt);
         EXPECT_EQ(ui.helpContexts, std::vector<int>({row.help}));
+    }
+}
+
+// A file chosen through a form's browse button goes into the topic, in
+// Windows-1252 (an image's folder into the help project too): a name it
+// cannot write is refused at OK, naming the field, never written as "?";
+// one it can write is taken.
+TEST_F(TagFormsTest, AChosenFileTheCodePageCannotHoldIsRefused) {
+    struct Row {
+        const char* name;
+        TTagKind kind;
+        QString form, browse, field;
+        const char* typed;  // the other field OK needs, when there is one
+    } rows[] = {
+        {"image", TTagKind::Image, "frmNewImage", "cmdBrowse", "Image", nullptr},
+        {"sound", TTagKind::Sound, "frmNewSound", "cmdBrowse", "Sound file", nullptr},
+        {"video", TTagKind::Video, "frmNewVideo", "cmdBrowse", "Video file", nullptr},
+        {"topic link to another help file", TTagKind::TopicLink, "frmNewTopicLink", "cmdBrowseFile", "[File]",
+         "txtHotSpot"},
+    };
+    const QString cyrillic = QString::fromUtf8("/home/\xD0\x98\xD0\xBC\xD1\x8F/a.bin");  // Имя
+    const QString accented = QString::fromUtf8("/home/Caf\xC3\xA9/a.bin");
+    for (const Row& row : rows) {
+        SCOPED_TRACE(row.name);
+        for (const QString& chosen : {cyrillic, accented}) {
+            const bool refused = chosen == cyrillic;
+            ui.ExpectDialog(row.form, [&](QDialog& d) {
+                if (row.typed) Child<QLineEdit>(d, row.typed)->setText(QStringLiteral("Go"));
+                if (auto* topic = d.findChild<QComboBox*>(QStringLiteral("cboTopics"))) topic->setEditText("Beta");
+                ui.ExpectOpenFile(chosen);
+                Child<QPushButton>(d, row.browse.toLatin1().constData())->click();
+                if (refused)
+                    ui.ExpectMessage(qm::MsgKind::Information,
+                                     QString::fromUtf8("The character \"\xD0\x98\" in \"") + row.field +
+                                         QStringLiteral("\" cannot be stored in a help project."));
+                ClickOk(d);
+                EXPECT_EQ(d.result(), refused ? QDialog::Rejected : QDialog::Accepted);
+                if (refused) Child<QPushButton>(d, "cmdCancel")->click();
+                return d.result();
+            });
+            const std::optional<qm::TTagResult> result = RunTag(row.kind);
+            ui.ExpectAllAnswered(row.name);
+            EXPECT_EQ(result.has_value(), !refused);
+            // The name in Windows-1252 (an image's folder goes with the result).
+            if (result) {
+                EXPECT_NE((result->Tag + result->ImageFile).find("\xE9"), std::string::npos) << result->Tag;
+            }
+        }
     }
 }
 
