@@ -31,7 +31,7 @@ public:
     void ShowProgress(const std::string& text) override {
         TfrmMessage* form = ctx_.ProgressForm();
         if (!form) return;
-        form->lblMsg->setText(FromCp1252(text));
+        form->lblMsg->setText(FromMessage(text));
         form->lblMsg->adjustSize();
         form->pgbProgress->setValue(0);
         form->show();
@@ -46,7 +46,7 @@ public:
     void HideProgress() override {
         if (TfrmMessage* form = ctx_.ProgressForm()) form->hide();
     }
-    void ShowError(const std::string& message) override { ctx_.Ui().ErrorBox(FromCp1252(message)); }
+    void ShowError(const std::string& message) override { ctx_.Ui().ErrorBox(FromMessage(message)); }
     bool QuerySaveChanges() override { return project_.QuerySaveChanges(); }
     void ClearResults() override {
         ctx_.ClearCompilerReport();

@@ -29,7 +29,7 @@ void TfrmMain::ClearBuildLog() {
 void TfrmMain::ShowLogTree(int milliseconds) {
     tvwQuillmark->clear();
     for (const TLogRow& row : log_->ShowLog(milliseconds)) {
-        auto* item = new QTreeWidgetItem(tvwQuillmark, QStringList{FromCp1252(row.Text)});
+        auto* item = new QTreeWidgetItem(tvwQuillmark, QStringList{FromMessage(row.Text)});
         item->setData(0, Qt::UserRole, row.Entry);
         item->setIcon(0, imlMisc().Glyph(row.ImageIndex));
     }
@@ -138,7 +138,7 @@ void TfrmMain::ClearOutputs() {
 void TfrmMain::ShowImportNotes(const StringList& lines) {
     tvwQuillmark->clear();
     for (const std::string& line : lines) {
-        auto* item = new QTreeWidgetItem(tvwQuillmark, QStringList{FromCp1252(line)});
+        auto* item = new QTreeWidgetItem(tvwQuillmark, QStringList{FromMessage(line)});
         item->setData(0, Qt::UserRole, -1);  // no log entry: a double-click leads nowhere
         item->setIcon(0, QmIcon(QStringLiteral("dialog-information")));
     }

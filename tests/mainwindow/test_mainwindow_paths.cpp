@@ -322,8 +322,12 @@ TEST_F(PathsTest, AHelpProjectImportsFromAFolderOfAnyName) {
             writable ? qm::StringList{*DiskPath(folder / "images").ModelText(), *DiskPath(folder / "art").ModelText()}
                      : qm::StringList{"images", "art"};
         EXPECT_EQ(w->Project().BmRoot, expected);
-        EXPECT_EQ(TreeRows(*w, "tvwQuillmark").join("\n").contains("holds characters that Windows-1252 lacks"),
-                  !writable);
+        // The note names the folder as it is.
+        const QString notes = TreeRows(*w, "tvwQuillmark").join("\n");
+        EXPECT_EQ(notes.contains("holds characters that Windows-1252 lacks"), !writable) << notes.toStdString();
+        if (!writable) {
+            EXPECT_TRUE(notes.contains(Q(folder))) << notes.toStdString();
+        }
     }
 }
 
