@@ -4,6 +4,8 @@
 #include <filesystem>
 #include <system_error>
 
+#include "util/cp1252.h"
+
 namespace qm {
 
 std::string_view SaveStepName(SaveStep step) {
@@ -21,7 +23,17 @@ std::string_view SaveStepName(SaveStep step) {
 
 std::string QuoteInput(std::string_view value) {
     if (value.size() <= kMaxQuotedChars) return std::string(value);
-    std::string out(value.substr(0, kMaxQuotedChars));
+    // A file's name in a message keeps a character Windows-1252 lacks as an
+    // escape and its UTF-8 bytes (cp1252.h): the cut never splits one.
+    std::size_t cut = kMaxQuotedChars;
+    for (std::size_t back = 1; back <= 4 && back <= cut; ++back) {
+        if (value[cut - back] != kMessageEscape) continue;
+        const auto lead = static_cast<unsigned char>(value[cut - back + 1]);
+        const std::size_t length = lead >= 0xF0 ? 4 : lead >= 0xE0 ? 3 : lead >= 0xC0 ? 2 : 0;
+        if (length != 0 && cut - back + 1 + length > cut) cut -= back;
+        break;
+    }
+    std::string out(value.substr(0, cut));
     out += "...";
     return out;
 }

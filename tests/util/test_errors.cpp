@@ -7,6 +7,7 @@
 #include <string>
 
 #include "support/scratchdir.h"
+#include "util/cp1252.h"
 
 using namespace qm;
 
@@ -153,6 +154,24 @@ TEST(QuoteInput, CutsLongValuesAt200Characters) {
     for (const Row& r : rows) {
         SCOPED_TRACE(r.name);
         EXPECT_EQ(QuoteInput(r.value), r.shown);
+    }
+}
+
+// A long name of a file in a message is cut before a character Windows-1252
+// lacks, never inside the escape that keeps it.
+TEST(QuoteInput, NeverCutsACharacterOfAFileNameInTwo) {
+    const std::u16string cyrillic = u"\u041F";  // two bytes of UTF-8
+    const std::u16string chinese = u"\u6D4B";   // three
+    for (std::size_t fill = 194; fill <= 200; ++fill) {
+        for (const std::u16string& c : {cyrillic, chinese}) {
+            SCOPED_TRACE(std::to_string(fill) + " bytes first");
+            const std::u16string name = std::u16string(fill, u'n') + c + c + u".qpf";
+            const std::u16string shown = MessageToUtf16(QuoteInput(Utf16ToMessage(name)));
+            ASSERT_GE(shown.size(), 3u);
+            EXPECT_EQ(shown.substr(shown.size() - 3), u"...");
+            const std::u16string kept = shown.substr(0, shown.size() - 3);
+            EXPECT_EQ(kept, name.substr(0, kept.size()));  // whole characters of the name, and no more
+        }
     }
 }
 
