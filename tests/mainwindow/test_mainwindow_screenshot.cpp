@@ -13,6 +13,7 @@
 #include <QThread>
 #include <QTimer>
 #include <QToolBar>
+#include <filesystem>
 
 #include "mainwindow_fixture.h"
 #include "model/usertools.h"
@@ -80,6 +81,54 @@ TEST_F(MainWindowTest, ScreenshotOfAStartUpMessage) {
     });
     poll.start(100);
     EXPECT_TRUE(w.Startup({qm::FromCp1252(broken)}));
+    real.SetParentWidget(nullptr);
+    EXPECT_TRUE(grabbed);
+}
+
+// A picture of the screen with a project named in Cyrillic, in a folder
+// named in Chinese, open: the caption names it, and the build's refusal
+// names its path as it is. tools/screenshot-paths.sh runs it under Xvfb with
+// a window manager (QM_SCREENSHOT_PATHS names the file); elsewhere it is
+// skipped, as the real box needs a screen to be grabbed from.
+TEST_F(MainWindowTest, ScreenshotOfAProjectNamedOutsideWindows1252) {
+    const QString file = qEnvironmentVariable("QM_SCREENSHOT_PATHS");
+    if (file.isEmpty()) GTEST_SKIP() << "QM_SCREENSHOT_PATHS is not set";
+    const std::filesystem::path project = std::filesystem::path(root_) / "\xE5\xB8\xAE\xE5\x8A\xA9" /
+                                          "\xD0\xA1\xD0\xBF\xD1\x80\xD0\xB0\xD0\xB2\xD0\xBA\xD0\xB0.qpf";
+    std::filesystem::create_directories(project.parent_path());
+    {
+        qm::TProject p;
+        p.NewProject();
+        p.SaveToFile(qm::DiskPath(project));
+    }
+    qm::QtUiServices real;
+    qm::TMainWindowEnv env;
+    env.Ui = &real;
+    env.Settings = &settings;
+    env.ProgramFolder = root_ + "prog";
+    env.TempFolder = root_ + "tmp";
+    env.WaitScale = 0;
+    qm::TfrmMain w(env);
+    real.SetParentWidget(&w);
+    ASSERT_TRUE(w.Startup({QString::fromStdString(project.string())}));
+    // A compiler there, so the build goes as far as the paths.
+    qm::WriteFileAtomic(root_ + "hcrtf.exe", "#!/bin/sh\nexit 0\n");
+    std::filesystem::permissions(root_ + "hcrtf.exe", std::filesystem::perms::owner_all);
+    w.Options().CompilerPath = root_;
+    bool grabbed = false;
+    QTimer poll;
+    QObject::connect(&poll, &QTimer::timeout, [&] {
+        auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
+        if (!box) return;
+        poll.stop();
+        QApplication::processEvents();
+        QThread::msleep(300);
+        QApplication::processEvents();
+        grabbed = QGuiApplication::primaryScreen()->grabWindow(0).toImage().save(file, "PNG");
+        box->accept();
+    });
+    poll.start(100);
+    w.findChild<QAction*>(QStringLiteral("actCompile"))->trigger();
     real.SetParentWidget(nullptr);
     EXPECT_TRUE(grabbed);
 }
