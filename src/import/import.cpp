@@ -128,8 +128,11 @@ std::string ReadImportFile(const DiskPath& name) { return ReadWholeFile(name, kM
 std::optional<std::string> FolderText(const DiskPath& folder) {
     if (folder.empty()) return std::string();
     std::optional<std::string> text = folder.ModelText();
-    if (text && !text->empty() && !IsSeparator(text->back()))
-        *text += static_cast<char>(std::filesystem::path::preferred_separator);
+    // The separator the folder is written with, else the platform's.
+    if (text && !text->empty() && !IsSeparator(text->back())) {
+        const bool slash = text->find('/') != std::string::npos && text->find('\\') == std::string::npos;
+        *text += slash ? '/' : static_cast<char>(std::filesystem::path::preferred_separator);
+    }
     return text;
 }
 

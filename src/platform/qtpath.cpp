@@ -1,12 +1,14 @@
 #include "platform/qtpath.h"
 
+#include <QDir>
 #include <QFile>
 
 namespace qm {
 
 DiskPath PathFromQt(const QString& path) {
 #ifdef _WIN32
-    return DiskPath(std::filesystem::path(path.toStdWString()));
+    // The toolkit's dialogs name files with "/"; the system's own is "\\".
+    return DiskPath(std::filesystem::path(QDir::toNativeSeparators(path).toStdWString()));
 #else
     return DiskPath(std::filesystem::path(QFile::encodeName(path).toStdString()));
 #endif

@@ -307,7 +307,7 @@ TEST(ImportHpjProject, FailuresShowTheirMessageAndGiveNothing) {
     };
     // The missing file as the disk would name it.
 #ifdef _WIN32
-    const std::string missing = QM_TEST_DATA_DIR "/import/proj/Sub\\missing.rtf";
+    const std::string missing = QM_TEST_DATA_DIR "/import/proj\\Sub\\missing.rtf";
 #else
     const std::string missing = QM_TEST_DATA_DIR "/import/proj/Sub/missing.rtf";
 #endif
