@@ -183,24 +183,6 @@ std::string TProject::FindInImageFolders(std::string_view name, TFolderCache* ca
     return {};
 }
 
-std::vector<TFolderCache::TListedNames> TProject::SearchPathNames(TFolderCache& cache) const {
-    std::vector<TFolderCache::TListedNames> names;
-    // The folders of FindIn, in the same order.
-    const auto add = [&](std::string_view folder) {
-        if (folder.empty()) {
-            names.push_back(cache.ListedNames(folder));
-            return;
-        }
-        const std::string dir = cache.FindFolder(folder);
-        if (!dir.empty()) names.push_back(cache.ListedNames(dir));
-    };
-    const std::string_view projectFolder = FolderPart(FileName);
-    add(projectFolder);
-    for (const auto& folder : BmRoot)
-        if (!folder.empty()) add(ImageFolderPath(projectFolder, folder));
-    return names;
-}
-
 bool TProject::FileExistsInSearchPath(std::string_view name, TFolderCache* cache) const {
     return !FindInSearchPath(name, cache).empty();
 }
