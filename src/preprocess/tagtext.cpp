@@ -28,18 +28,20 @@ bool HoldsRtf(std::string_view s) {
 
 namespace {
 
+// Whether `s` begins with `pattern` (upper case), ASCII case ignored.
+bool StartsWithUpper(std::string_view s, std::string_view pattern) {
+    if (s.size() < pattern.size()) return false;
+    for (std::size_t i = 0; i < pattern.size(); ++i)
+        if (AsciiUpper(s[i]) != pattern[i]) return false;
+    return true;
+}
+
 // True when the RTF-free, upper-cased form of `segment` contains `pattern`
-// (already upper case). The segment's only "<" is its first character;
-// `holdsRtf` is HoldsRtf(segment).
-bool StrippedContains(std::string_view segment, std::string_view pattern, bool holdsRtf) {
+// (already upper case). The segment's only "<" is its first character.
+bool StrippedContains(std::string_view segment, std::string_view pattern) {
     // Most tags hold no RTF: the segment is its own stripped form, and as the
     // pattern starts with the one "<", it can only stand at the start.
-    if (!holdsRtf) {
-        if (segment.size() < pattern.size()) return false;
-        for (std::size_t i = 0; i < pattern.size(); ++i)
-            if (AsciiUpper(segment[i]) != pattern[i]) return false;
-        return true;
-    }
+    if (!HoldsRtf(segment)) return StartsWithUpper(segment, pattern);
     return AsciiUpperStr(StripRtf(segment)).find(pattern) != std::string::npos;
 }
 
@@ -75,16 +77,13 @@ std::size_t FindGroup(std::string_view text, std::size_t lt, std::vector<std::si
 }
 
 // Calls `hit` for each qualifying "<" of the group `lts` (ending at `gt`),
-// leftmost first; false when `hit` asked to stop. `rtf`, when given, holds
-// HoldsRtf of each "<"'s stretch.
-template <typename Hit>
-bool MarkGroup(std::string_view text, const std::size_t* lts, const char* rtf, std::size_t count, std::size_t gt,
-               std::string_view pattern, Hit&& hit) {
+// leftmost first; false when `hit` asked to stop. `holds(k)` says whether
+// the stretch of the k-th "<" holds the pattern.
+template <typename Holds, typename Hit>
+bool MarkGroup(const std::size_t* lts, std::size_t count, std::size_t gt, Holds&& holds, Hit&& hit) {
     std::size_t qualifying = 0;  // the number of "<" that qualify
     for (std::size_t k = count; k-- > 0;) {
-        const std::size_t segEnd = (k + 1 < count) ? lts[k + 1] : gt + 1;
-        const std::string_view segment = text.substr(lts[k], segEnd - lts[k]);
-        if (StrippedContains(segment, pattern, rtf ? rtf[k] != 0 : HoldsRtf(segment))) {
+        if (holds(k)) {
             qualifying = k + 1;
             break;
         }
@@ -92,6 +91,14 @@ bool MarkGroup(std::string_view text, const std::size_t* lts, const char* rtf, s
     for (std::size_t k = 0; k < qualifying; ++k)
         if (!hit(TTagSpan{lts[k], gt + 1})) return false;
     return true;
+}
+
+// The stretch of the k-th "<" of the group `lts` (ending at `gt`): up to the
+// next "<", or to the ">" for the last.
+std::string_view Stretch(std::string_view text, const std::size_t* lts, std::size_t count, std::size_t gt,
+                         std::size_t k) {
+    const std::size_t end = (k + 1 < count) ? lts[k + 1] : gt + 1;
+    return text.substr(lts[k], end - lts[k]);
 }
 
 // Calls `hit` for each tag of the pattern from the "<" at `lt` on, in order,
@@ -104,7 +111,10 @@ void ScanFrom(std::string_view text, std::size_t lt, std::string_view pattern, H
         std::size_t next = std::string_view::npos;
         const std::size_t gt = FindGroup(text, lt, lts, next);
         if (gt == std::string_view::npos) return;
-        if (!MarkGroup(text, lts.data(), nullptr, lts.size(), gt, pattern, hit)) return;
+        const auto holds = [&](std::size_t k) {
+            return StrippedContains(Stretch(text, lts.data(), lts.size(), gt, k), pattern);
+        };
+        if (!MarkGroup(lts.data(), lts.size(), gt, holds, hit)) return;
         lt = next;
     }
 }
@@ -204,15 +214,15 @@ TTagGroups::TTagGroups(std::string_view text) : text_(text) {
         std::size_t next = std::string_view::npos;
         const std::size_t gt = FindGroup(text, lt, lts_, next);
         if (gt == std::string_view::npos) break;
-        for (std::size_t k = first; k < lts_.size(); ++k) {
-            const std::size_t segEnd = k + 1 < lts_.size() ? lts_[k + 1] : gt + 1;
-            const std::string_view segment = text.substr(lts_[k], segEnd - lts_[k]);
-            const bool rtf = HoldsRtf(segment);
-            rtf_.push_back(rtf ? 1 : 0);
+        const std::size_t count = lts_.size() - first;
+        for (std::size_t k = 0; k < count; ++k) {
+            const std::string_view stretch = Stretch(text, lts_.data() + first, count, gt, k);
+            std::string& plain = plain_.emplace_back();
+            if (HoldsRtf(stretch)) plain = AsciiUpperStr(StripRtf(stretch));
             // Stripping can make a "<" of a "\'3c" as well.
-            const std::string plain = rtf ? StripRtf(segment) : std::string(segment.substr(0, 2));
-            for (std::size_t i = 0; i + 1 < plain.size(); ++i)
-                if (plain[i] == '<') firsts_.set(static_cast<unsigned char>(AsciiUpper(plain[i + 1])));
+            const std::string_view seen = plain.empty() ? stretch.substr(0, 2) : std::string_view(plain);
+            for (std::size_t i = 0; i + 1 < seen.size(); ++i)
+                if (seen[i] == '<') firsts_.set(static_cast<unsigned char>(AsciiUpper(seen[i + 1])));
         }
         groups_.push_back({lts_.size(), gt});
         lt = next;
@@ -226,11 +236,17 @@ std::vector<TTagSpan> ScanTags(const TTagGroups& groups, std::string_view name) 
     if (!groups.firsts_.test(static_cast<unsigned char>(pattern.size() > 1 ? pattern[1] : '<'))) return hits;
     std::size_t first = 0;
     for (const auto& [end, gt] : groups.groups_) {
-        MarkGroup(groups.text_, groups.lts_.data() + first, groups.rtf_.data() + first, end - first, gt, pattern,
-                  [&](TTagSpan span) {
-                      hits.push_back(span);
-                      return true;
-                  });
+        const std::size_t* lts = groups.lts_.data() + first;
+        const std::string* plain = groups.plain_.data() + first;
+        const std::size_t count = end - first;
+        const auto holds = [&](std::size_t k) {
+            if (plain[k].empty()) return StartsWithUpper(Stretch(groups.text_, lts, count, gt, k), pattern);
+            return plain[k].find(pattern) != std::string::npos;
+        };
+        MarkGroup(lts, count, gt, holds, [&](TTagSpan span) {
+            hits.push_back(span);
+            return true;
+        });
         first = end;
     }
     return hits;

@@ -61,7 +61,9 @@ private:
     // stripped: a name whose first letter is not among them names no tag.
     std::bitset<256> firsts_;
     std::vector<std::size_t> lts_;  // the "<" of every group, in order
-    std::vector<char> rtf_;         // per "<": whether its piece holds RTF codes
+    // Per "<": its piece up to the next "<" (or the ">") without RTF, upper
+    // case, when the piece holds RTF codes; empty when it is its own form.
+    std::vector<std::string> plain_;
     // Per group: the index in lts_ past its last "<", and its ">".
     std::vector<std::pair<std::size_t, std::size_t>> groups_;
 };
