@@ -190,13 +190,14 @@ void ProjectTopics(qm::TProject& p, int count, const std::string& root) {
 }
 
 // One topic of `rows` one-cell table rows in a single paragraph (no
-// paragraph end between them), as an edit can leave a table.
+// paragraph end between them, a blank after each row's end), as an edit can
+// leave a table.
 void RowsTopic(qm::TProject& p, int rows) {
     qm::TTopicNode& t = p.Topics.AddNew();
     t.SetName("Rows");
     t.ContextId = 5;
     std::string body = kHeader;
-    const std::string row = "<RTF \"\\\\trowd\\\\cellx2000 \">x<RTF \"\\\\cell \\\\row \">";
+    const std::string row = "<RTF \"\\\\trowd\\\\cellx2000 \">x<RTF \"\\\\cell \\\\row \"> ";
     body.reserve(body.size() + row.size() * static_cast<std::size_t>(rows) + 16);
     for (int i = 0; i < rows; ++i) body += row;
     t.Text = body + "\\par }\r\n";

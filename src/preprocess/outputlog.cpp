@@ -7,7 +7,7 @@ namespace qm {
 
 namespace {
 
-constexpr std::array<std::string_view, 10> kMessages = {
+constexpr std::array<std::string_view, 11> kMessages = {
     "",
     "Unresolved topic link in module %s.",
     "Unresolved anchor in module %s.",
@@ -18,12 +18,13 @@ constexpr std::array<std::string_view, 10> kMessages = {
     "Unclosed tag in module %s.",
     "Undefined window type in module %s.",
     "Image not found in module %s.",
+    "Unclosed table row in module %s.",
 };
 
 }  // namespace
 
 std::string_view PreprocessorMessage(int code) {
-    if (code < 1 || code > 9) return {};
+    if (code < 1 || code >= static_cast<int>(kMessages.size())) return {};
     return kMessages[static_cast<std::size_t>(code)];
 }
 

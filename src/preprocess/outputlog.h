@@ -25,10 +25,14 @@ inline constexpr int IncompleteTag = 6;
 inline constexpr int UnclosedTag = 7;
 inline constexpr int UndefinedWindow = 8;
 inline constexpr int ImageNotFound = 9;
+// Not one of the nine checks the options switch and rank: a table row whose
+// text ends fewer cells than its definition gives, which the build closed
+// itself; always reported, as a warning.
+inline constexpr int UnclosedTableRow = 10;
 }  // namespace Check
 
-// The message of check `code` (1..9), "%s" standing for the module's name;
-// empty for any other code.
+// The message of check `code` (1..9, and 10 for an unclosed table row), "%s"
+// standing for the module's name; empty for any other code.
 std::string_view PreprocessorMessage(int code);
 
 struct TError {

@@ -150,7 +150,20 @@ std::string_view WordText(std::string_view s, const Unit& u) {
 
 }  // namespace
 
-std::optional<std::string> AssembleTableRows(std::string_view text) {
+namespace {
+
+// Where the codes that close an open row at the topic's end go: before the
+// brace that ends the document, when only blanks and line ends follow it.
+std::size_t DocumentEnd(std::string_view out) {
+    std::size_t end = out.size();
+    while (end > 0 && (out[end - 1] == '\r' || out[end - 1] == '\n' || out[end - 1] == ' ' || out[end - 1] == '\0'))
+        --end;
+    return end > 0 && out[end - 1] == '}' ? end - 1 : out.size();
+}
+
+}  // namespace
+
+std::optional<std::string> AssembleTableRows(std::string_view text, std::vector<std::string>* unclosed) {
     // Most modules hold no table: a table's tag holds "\\cell", "\\row" or
     // "\\trowd" (its backslash escaped once in the RTF, twice when the tag
     // doubles it); one look for escaped backslashes finds them all.
@@ -174,21 +187,34 @@ std::optional<std::string> AssembleTableRows(std::string_view text) {
     std::string paraFormat = "\\pard";
     bool rowOpen = false;      // a row's definition was met, its "\row" not yet
     int edges = 0, ended = 0;  // the open row's cells: defined, and ended so far
+    std::size_t rowTag = 0;    // the unit of the open row's definition
     bool intblOn = false;      // the output's paragraph format holds "\intbl"
+    // Closes the open row that its text did not close: its missing cells
+    // end, then the row; the caller hears of its definition.
+    const auto closeRow = [&](std::string& into, std::size_t where) {
+        std::string codes;
+        for (int c = ended; c < edges; ++c) codes += "\\cell ";
+        codes += "\\row ";
+        into.insert(where, codes);
+        if (unclosed)
+            unclosed->push_back(StripRtf(text.substr(units[rowTag].begin, units[rowTag].end - units[rowTag].begin)));
+        rowOpen = false;
+    };
     std::size_t at = 0;
     while (at < units.size()) {
         // One paragraph of the editor: up to and including its "\par".
         std::size_t end = at;
         while (end < units.size() && units[end].kind != Piece::Par) ++end;
         if (end < units.size()) ++end;
-        bool hasTable = false;
-        std::size_t leadPard = units.size();  // the "\pard" before any text
+        std::size_t lastTable = units.size();  // the paragraph's last table tag
+        std::size_t leadPard = units.size();   // the "\pard" before any text
         bool seenText = false;
         for (std::size_t i = at; i < end; ++i) {
-            if (units[i].kind == Piece::Table) hasTable = true;
+            if (units[i].kind == Piece::Table) lastTable = i;
             if (units[i].kind == Piece::Pard && !seenText && leadPard == units.size()) leadPard = i;
             if (units[i].kind == Piece::Content || units[i].kind == Piece::Table) seenText = true;
         }
+        const bool hasTable = lastTable != units.size();
         const bool inTable = rowOpen || hasTable;
         if (inTable && leadPard == units.size()) {
             out += "\\intbl ";
@@ -225,15 +251,17 @@ std::optional<std::string> AssembleTableRows(std::string_view text) {
                     break;
                 }
                 case Piece::Table: {
-                    // A row whose end was deleted ends where the next one
-                    // begins, or once each of its cells has ended.
-                    if (rowOpen && ended > 0 && u.ops[0] == 'd') out += "\\row ";
+                    // A row whose end was deleted ends once each of its
+                    // cells has ended; one that never ends them all ends
+                    // where the next one begins.
+                    if (rowOpen && u.ops[0] == 'd') closeRow(out, out.size());
                     out.append(text, u.begin, u.end - u.begin);
                     bool ends = false;
                     for (char op : u.ops) {
                         if (op == 'd') {
                             rowOpen = true;
                             edges = ended = 0;
+                            rowTag = i;
                         } else if (op == 'x') {
                             ++edges;
                         } else if (op == 'c') {
@@ -259,9 +287,8 @@ std::optional<std::string> AssembleTableRows(std::string_view text) {
                         // longer the row's.
                         out += paraFormat + " ";
                         intblOn = false;
-                        bool more = false;
-                        for (std::size_t j = i + 1; j < end; ++j) more = more || units[j].kind == Piece::Table;
-                        if (more) {
+                        // Another table's tag later in the paragraph.
+                        if (hasTable && lastTable > i) {
                             out += "\\intbl ";
                             intblOn = true;
                         }
@@ -278,6 +305,8 @@ std::optional<std::string> AssembleTableRows(std::string_view text) {
         }
         at = end;
     }
+    // And one still open at the topic's end ends there.
+    if (rowOpen) closeRow(out, DocumentEnd(out));
     return out;
 }
 

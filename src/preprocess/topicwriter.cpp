@@ -722,8 +722,12 @@ std::string PreprocessTopic(const TPassContext& ctx, TAnchorTable& anchors, TUnr
     text.reserve(ctx.Topic.Text.size() + footnotes.size());
     text.assign(ctx.Topic.Text);
     // A table's paragraphs become its rows first, while the text is the
-    // editor's own (the later passes write codes of their own).
-    if (std::optional<std::string> rows = AssembleTableRows(text)) text = std::move(*rows);
+    // editor's own (the later passes write codes of their own). A row the
+    // assembly had to close is always reported, as a warning.
+    std::vector<std::string> unclosedRows;
+    if (std::optional<std::string> rows = AssembleTableRows(text, &unclosedRows)) text = std::move(*rows);
+    for (const std::string& row : unclosedRows)
+        ctx.Log.AddNext(1, Check::UnclosedTableRow, row, ctx.Topic.Id(), ctx.Topic.Name.View());
     // The places where tags can stand are found once for the scans of every
     // pass, and again only after a pass changed the text.
     std::optional<TTagGroups> groups;
