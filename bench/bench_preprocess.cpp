@@ -127,11 +127,13 @@ void ImageTopics(qm::TProject& p, int images, ImageNames names, const std::strin
     }
 }
 
-// A project shaped like a real one: `count` topics (one in eight a popup) of
-// 2 to 10 KB, each with a few links (some to anchors, some to popups), one to
-// three pictures from its image folder (some named in another case), an
-// anchor or two, and in every fifth a table of three rows. The project lives
-// in `root`/proj.
+// A project shaped like a real one (the largest real projects hold about 300
+// topics with 1,200 jumps): `count` topics (one in eight a popup) of 2 to 10
+// KB, each with an anchor, three to five links (one to another topic's
+// anchor), one or two pictures from its image folder (one in three named in
+// another case, some the hotspot of a link), a macro hotspot in every fourth
+// and a table of three rows in every fifth, spread through its text. The
+// project lives in `root`/proj.
 void ProjectTopics(qm::TProject& p, int count, const std::string& root) {
     const fs::path proj = fs::path(root) / "proj";
     fs::remove_all(proj);
@@ -151,41 +153,35 @@ void ProjectTopics(qm::TProject& p, int count, const std::string& root) {
         t.SetTitle("Topic number " + std::to_string(i));
         t.Keywords = {"keyword " + std::to_string(i % 50)};
     }
+    const auto link = [&](bool toAnchor) {
+        const int target = below(count);
+        const std::string name = "Topic" + std::to_string(target);
+        if (toAnchor) return "<LINK TOPIC=\"" + name + ":top\">the top of " + name + "</LINK>";
+        return (target % 8 == 7 ? "<LINK POPUP=\"" : "<LINK TOPIC=\"") + name + "\">see " + name + "</LINK>";
+    };
+    const auto picture = [&]() {
+        const std::string number = std::to_string(below(40));
+        return below(3) == 0 ? "<IMAGEL \"SHOT" + number + ".BMP\">" : "<IMAGE \"shot" + number + ".bmp\">";
+    };
     const std::string row = "<RTF \"\\\\trowd\\\\cellx3000\\\\cellx6000 \">\\par\r\n";
     const std::string cell = "<RTF \"\\\\cell \">\\par\r\n", last = "<RTF \"\\\\cell \\\\row \">\\par\r\n";
     for (int i = 0; i < count; ++i) {
+        std::vector<std::string> tags = {"<ANCHOR \"top\">", link(true)};
+        const int links = 2 + below(3);
+        for (int k = 0; k < links; ++k) tags.push_back(link(false));
+        tags.push_back(picture());
+        if (below(2) == 0)
+            tags.push_back("<LINK TOPIC=\"Topic" + std::to_string(below(count)) + "\">" + picture() + "</LINK>");
+        if (i % 4 == 0) tags.push_back("<MACRO JumpId(`x.hlp',`y')>macro</MACRO>");
+        if (i % 5 == 0) {
+            std::string table;
+            for (int r = 0; r < 3; ++r) table += row + "left" + cell + "right" + last;
+            tags.push_back(table);
+        }
         const std::size_t size = 2048 + static_cast<std::size_t>(below(8 * 1024));
         std::string body = kHeader;
-        body += "<ANCHOR \"top\">";
-        int tag = 0;
-        while (body.size() < size) {
-            body += Filler(150 + static_cast<std::size_t>(below(400)));
-            const int target = below(count);
-            const std::string name = "Topic" + std::to_string(target);
-            switch (tag++ % 6) {
-                case 0:
-                case 3:
-                    body +=
-                        (target % 8 == 7 ? "<LINK POPUP=\"" : "<LINK TOPIC=\"") + name + "\">see " + name + "</LINK>";
-                    break;
-                case 1: body += "<LINK TOPIC=\"" + name + ":top\">the top of " + name + "</LINK>"; break;
-                case 2:
-                    body += std::string(below(2) ? "<IMAGE \"shot" : "<IMAGEL \"SHOT") + std::to_string(below(40)) +
-                            (below(2) ? ".bmp\">" : ".BMP\">");
-                    break;
-                case 4:
-                    body += "<LINK TOPIC=\"" + name + "\"><IMAGE \"shot" + std::to_string(below(40)) + ".bmp\"></LINK>";
-                    break;
-                case 5:
-                    if (i % 5 == 0) {
-                        for (int r = 0; r < 3; ++r) body += row + "left" + cell + "right" + last;
-                    } else {
-                        body += "<MACRO JumpId(`x.hlp',`y')>macro</MACRO>";
-                    }
-                    break;
-            }
-        }
-        p.Topics.GetNode(i).Text = body + "\\par }\r\n";
+        for (const std::string& tag : tags) body += Filler(size / (tags.size() + 1)) + tag;
+        p.Topics.GetNode(i).Text = body + Filler(size / (tags.size() + 1)) + "\\par }\r\n";
     }
 }
 

@@ -721,13 +721,6 @@ std::string PreprocessTopic(const TPassContext& ctx, TAnchorTable& anchors, TUnr
     std::string text;
     text.reserve(ctx.Topic.Text.size() + footnotes.size());
     text.assign(ctx.Topic.Text);
-    // A table's paragraphs become its rows first, while the text is the
-    // editor's own (the later passes write codes of their own). A row the
-    // assembly had to close is always reported, as a warning.
-    std::vector<std::string> unclosedRows;
-    if (std::optional<std::string> rows = AssembleTableRows(text, &unclosedRows)) text = std::move(*rows);
-    for (const std::string& row : unclosedRows)
-        ctx.Log.AddNext(1, Check::UnclosedTableRow, row, ctx.Topic.Id(), ctx.Topic.Name.View());
     // The places where tags can stand are found once for the scans of every
     // pass, and again only after a pass changed the text.
     std::optional<TTagGroups> groups;
@@ -735,6 +728,20 @@ std::string PreprocessTopic(const TPassContext& ctx, TAnchorTable& anchors, TUnr
         if (!groups) groups.emplace(text);
         if (pass(&*groups)) groups.reset();
     };
+    // A table's paragraphs become its rows first, while the text is the
+    // editor's own (the later passes write codes of their own). Its rows
+    // stand between RTF tags. A row the assembly had to close is always
+    // reported, as a warning.
+    run([&](const TTagGroups* g) {
+        std::vector<std::string> unclosedRows;
+        std::optional<std::string> rows;
+        if (!ScanTags(*g, "RTF").empty()) rows = AssembleTableRows(text, &unclosedRows);
+        for (const std::string& row : unclosedRows)
+            ctx.Log.AddNext(1, Check::UnclosedTableRow, row, ctx.Topic.Id(), ctx.Topic.Name.View());
+        if (!rows) return false;
+        text = std::move(*rows);
+        return true;
+    });
     run([&](const TTagGroups* g) { return NoScrollIn(text, g, ctx); });
     run([&](const TTagGroups* g) { return AnchorsIn(text, g, ctx, anchors); });
     run([&](const TTagGroups* g) { return LinksIn(text, g, ctx, unresolved, false); });
