@@ -235,7 +235,8 @@ std::vector<TTagSpan> ScanTags(const TTagGroups& groups, std::string_view name) 
     // Most names stand in no tag of a text: their scan reads nothing.
     if (!groups.firsts_.test(static_cast<unsigned char>(pattern.size() > 1 ? pattern[1] : '<'))) return hits;
     std::size_t first = 0;
-    for (const auto& [end, gt] : groups.groups_) {
+    for (const std::pair<std::size_t, std::size_t>& group : groups.groups_) {
+        const std::size_t end = group.first, gt = group.second;
         const std::size_t* lts = groups.lts_.data() + first;
         const std::string* plain = groups.plain_.data() + first;
         const std::size_t count = end - first;
