@@ -329,10 +329,17 @@ TEST_F(LegacyProjectTest, ImportsSavesReloadsAndBuildsWhole) {
     built->Options().CompilerPath = standin;
     qm::QtCompilerRunner runner;
     ui.UseCompiler(&runner);
+    // The build's help project goes where the author's is: asked first, and
+    // the author's kept.
+    const std::string authors = qm::ReadWholeFile(root_ + "legacy/legacy.hpj");
+    ui.ExpectMessage(MsgKind::Confirmation,
+                     "legacy.hpj was not written by Quillmark. Replace it? A copy is kept as legacy.hpj.bak.",
+                     MsgResult::Yes);
     Act(*built, "actCompile")->trigger();
     const QStringList log = TreeRows(*built, "tvwQuillmark");
     EXPECT_TRUE(log.contains(QStringLiteral("0 errors, 0 warnings."))) << log.join("\n").toStdString();
     EXPECT_TRUE(qm::FileExists(root_ + "legacy/legacy.hlp"));
+    EXPECT_EQ(qm::ReadWholeFile(root_ + "legacy/legacy.hpj.bak"), authors);
 }
 
 // The real MFC project: imported through the window, its notes say what the
@@ -584,6 +591,7 @@ TEST_F(TableProjectTest, CellsAreTextWithTheirTagsThroughEditSaveRenameAndBuild)
     again->Options().CompilerPath = standin;
     qm::QtCompilerRunner runner;
     ui.UseCompiler(&runner);
+    ui.ExpectMessage(MsgKind::Confirmation, "tables.hpj was not written by Quillmark.", MsgResult::Yes);
     Act(*again, "actCompile")->trigger();
     qunsetenv("QM_STANDIN_KEEP");
     const QStringList log = TreeRows(*again, "tvwQuillmark");

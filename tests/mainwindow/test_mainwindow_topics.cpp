@@ -669,6 +669,40 @@ TEST_F(TopicsTest, ExportWritesTheTickedFiles) {
     }
 }
 
+// A constant file the author keeps under the export's name is replaced only
+// after a yes, and kept as a copy; the export's own file is replaced without
+// a word.
+TEST_F(TopicsTest, ExportAsksBeforeReplacingAFileItDidNotWrite) {
+    const std::string header = root_ + "topicsHelp.h";
+    qm::WriteFileAtomic(header, "// my own\r\n");
+    auto w = StartWith({{"Contents", TopicKind::Topic, 5}});
+    const auto exportC = [&](std::optional<MsgResult> answer) {
+        ui.ExpectDialog("frmExport", [](QDialog& dialog) {
+            auto& d = static_cast<qm::TfrmExport&>(dialog);
+            d.chkCpp->setChecked(true);
+            d.chkVb->setChecked(false);
+            d.chkDelphi->setChecked(false);
+            return ClickOk(d);
+        });
+        if (answer)
+            ui.ExpectMessage(
+                MsgKind::Confirmation,
+                "topicsHelp.h was not written by Quillmark. Replace it? A copy is kept as topicsHelp.h.bak.", *answer);
+        if (answer != MsgResult::No)
+            ui.ExpectMessage(MsgKind::Information, "Include file(s) exported successfully to the project folder.");
+        Act(*w, "actExportIdConstants")->trigger();
+        ui.ExpectAllAnswered();
+    };
+    exportC(MsgResult::No);
+    EXPECT_EQ(ReadText(header), "// my own\r\n");
+    EXPECT_FALSE(std::filesystem::exists(qm::ToFsPath(header + ".bak")));
+    exportC(MsgResult::Yes);
+    EXPECT_EQ(ReadText(header + ".bak"), "// my own\r\n");
+    EXPECT_NE(ReadText(header).find("#define IDH_CONTENTS 5\r\n"), std::string::npos);
+    exportC(std::nullopt);
+    EXPECT_FALSE(std::filesystem::exists(qm::ToFsPath(header + ".bak2")));
+}
+
 // A picture of Topic Properties over the main window. tools/screenshot-topics.sh
 // runs it under Xvfb and keeps out/screenshots/topicprops.png (QM_SCREENSHOT_DIR).
 TEST_F(TopicsTest, ScreenshotOfTopicPropertiesOverTheWindow) {
