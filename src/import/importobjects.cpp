@@ -778,9 +778,9 @@ StringList RawBitmaps(std::string_view s) {
     for (std::size_t at = s.find("\\{bm"); at != std::string_view::npos; at = s.find("\\{bm", at + 4)) {
         const std::size_t close = s.find("\\}", at);
         if (close == std::string_view::npos) break;
-        const std::string plain = Trim(StripRtf(s.substr(at + 2, close - at - 2)));  // "bmc file"
-        const std::size_t blank = plain.find(' ');
-        if (blank != std::string::npos) out.push_back(Trim(std::string_view(plain).substr(blank + 1)));
+        std::string command, file;
+        if (ReadBitmapCode(StripRtf(s.substr(at + 2, close - at - 2)), command, file) == TBitmapCode::Picture)
+            out.push_back(std::move(file));
     }
     return out;
 }

@@ -125,10 +125,25 @@ private:
     std::unordered_map<std::string, std::string> map_;
 };
 
+// What the text between the braces of a "{bm...}" code is.
+enum class TBitmapCode {
+    Other,    // no bitmap code: another command ("{bmx a.bmp}")
+    BadName,  // a bitmap command whose name is no file name ("{bmc" a ".bmp}")
+    Picture,  // a picture the help compiler shows ("{bmc a.bmp}")
+};
+
+// Reads "bmc file" (the text between the braces, RTF removed): the command is
+// "bm", then "c", "l" or "r", then letters ("bmct"), ended by a blank; the
+// file is the rest, trimmed. A name that is empty or holds a character no
+// file name holds (a double quote, "<", ">", "|", "?", "*", a control
+// character) gives BadName.
+TBitmapCode ReadBitmapCode(std::string_view inner, std::string& command, std::string& file);
+
 // Turns the help compiler's codes of one page into tags: bitmaps, buttons,
 // media, then hotspots. `contexts` maps link targets (may be null). Codes
 // inside an RTF tag are left for the compiler. A transparent bitmap becomes
-// a plain image and is noted.
+// a plain image and is noted; a bitmap code whose name is no file name
+// stays text and is noted.
 //
 // A hotspot is a run underlined (single: a popup; double: a jump) or struck
 // through (a jump) and the hidden text after it, which may carry its own
