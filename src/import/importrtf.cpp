@@ -248,30 +248,52 @@ std::string FootnoteValue(std::string_view contents, char mark) {
     return body;
 }
 
-int ExtractFootnotes(std::string& text, TFootnotesList& footnotes, const TProgressFn& progress) {
-    const std::size_t first = footnotes.size();
-    footnotes.emplace_back();
+const TFootnotes* TPageFootnotes::Find(std::size_t page) const {
+    const auto at = std::lower_bound(pages_.begin(), pages_.end(), page);
+    return at != pages_.end() && *at == page ? &records_[static_cast<std::size_t>(at - pages_.begin())] : nullptr;
+}
+
+TFootnotes* TPageFootnotes::Find(std::size_t page) {
+    return const_cast<TFootnotes*>(static_cast<const TPageFootnotes&>(*this).Find(page));
+}
+
+TFootnotes& TPageFootnotes::Make(std::size_t page) {
+    // Pages come in order: a new one goes at the end.
+    if (pages_.empty() || pages_.back() < page) {
+        pages_.push_back(page);
+        return records_.emplace_back();
+    }
+    const auto at = std::lower_bound(pages_.begin(), pages_.end(), page);
+    const auto i = at - pages_.begin();
+    if (*at != page) {
+        pages_.insert(at, page);
+        records_.emplace(records_.begin() + i);
+    }
+    return records_[static_cast<std::size_t>(i)];
+}
+
+int ExtractFootnotes(std::string& text, TPageFootnotes& footnotes, const TProgressFn& progress) {
     std::vector<std::pair<std::size_t, std::size_t>> remove;
-    // Which marks each page has taken already.
-    std::vector<std::string> taken(1);
+    // The marks the current page has taken already.
+    std::string taken;
+    std::size_t pages = 1;
     WalkText(
         text,
         [&](const Token&) {
-            footnotes.emplace_back();
-            taken.emplace_back();
+            ++pages;
+            taken.clear();
         },
         [&](const FootnoteHit& h) {
-            const std::size_t index = first + h.page;
-            if (h.mark == '#' && taken[h.page].find('#') != std::string::npos)
+            if (h.mark == '#' && taken.find('#') != std::string::npos)
                 return;  // an anchor: ConvertAnchorFootnotes takes it
             if (h.mark != 0) remove.emplace_back(h.markPos, h.markPos + 1);
             remove.emplace_back(h.begin, h.end);
             if (h.mark == 0 || h.mark == '@') return;  // not shown by the compiler either
             std::string value = FootnoteValue(FootnoteContents(text, h), h.mark);
-            std::string& field = FieldOf(footnotes[index], h.mark);
-            if (taken[h.page].find(h.mark) == std::string::npos) {
+            std::string& field = FieldOf(footnotes.Make(h.page), h.mark);
+            if (taken.find(h.mark) == std::string::npos) {
                 field = value;
-                taken[h.page] += h.mark;
+                taken += h.mark;
             } else if ((h.mark == 'K' || h.mark == 'A') && !value.empty()) {
                 if (!field.empty() && field.back() != ';') field += ';';
                 field += value;
@@ -282,7 +304,7 @@ int ExtractFootnotes(std::string& text, TFootnotesList& footnotes, const TProgre
     std::sort(remove.begin(), remove.end());
     text = Rebuild(text, remove);
     if (progress && total) progress(25, 100);
-    return static_cast<int>(footnotes.size() - first);
+    return static_cast<int>(pages);
 }
 
 namespace {
@@ -343,25 +365,25 @@ void EscapeLiteralBrackets(std::string& text) {
     text.swap(out);
 }
 
-void ConvertAnchorFootnotes(std::string& text, TFootnotesList& footnotes, std::size_t firstPage) {
+void ConvertAnchorFootnotes(std::string& text, TPageFootnotes& footnotes) {
     std::vector<std::pair<std::size_t, std::size_t>> spans;
     std::vector<std::string> with;
     WalkText(
         text, [](const Token&) {},
         [&](const FootnoteHit& h) {
             if (h.mark != '#') return;
-            const std::size_t index = firstPage + h.page;
             const std::string value = FootnoteValue(FootnoteContents(text, h), '#');
             std::string tag;
-            if (!value.empty() && index < footnotes.size()) {
-                const std::string& id = footnotes[index].ID;
+            if (!value.empty()) {
+                TFootnotes& record = footnotes.Make(h.page);
+                const std::string& id = record.ID;
                 std::string name = value;
                 // "ID_anchor" in topic ID names the anchor "anchor"; anything
                 // else is another context string of the page, kept whole.
                 if (!id.empty() && value.size() > id.size() + 1 && StartsWithNoCase(value, id) &&
                     value[id.size()] == '_')
                     name = value.substr(id.size() + 1);
-                footnotes[index].Anchors.emplace_back(value, name);
+                record.Anchors.emplace_back(value, name);
                 tag = "<ANCHOR \"" + TagValue(name) + "\">";
             }
             // The mark may stand in a group of its own: replace it and the
@@ -552,65 +574,100 @@ std::vector<RichDocument> SplitDocumentPages(RichDocument doc) {
     return out;
 }
 
+namespace {
+
+// Whether a page holding the paragraph may show text once written: a
+// character beyond the blanks and breaks, or a bullet. A page of paragraphs
+// that show none makes no topic without a footnote.
+bool MayShowText(const Paragraph& p) {
+    if (p.format().numbering != ParaNumbering::None) return true;
+    for (const char16_t c : p.text())
+        if (c > u' ') return true;
+    return false;
+}
+
+// The writer of one page that may make a topic.
+struct PageWriter {
+    std::size_t page;
+    std::unique_ptr<RtfStreamWriter> writer;
+};
+
+}  // namespace
+
 void ParseRtfFile(std::string text, StringList& pages, int& count, TFootnotesList& footnotes,
                   const TProgressFn& progress, TPictureSink* pictures, TImportNotes* notes) {
-    const std::size_t firstRecord = footnotes.size();
-    const int rawPages = ExtractFootnotes(text, footnotes, progress);
+    TPageFootnotes found;
+    const int rawPages = ExtractFootnotes(text, found, progress);
     EscapeLiteralBrackets(text);
-    ConvertTablesAndPictures(text, footnotes, firstRecord, pictures, notes);
-    ConvertAnchorFootnotes(text, footnotes, firstRecord);
+    ConvertTablesAndPictures(text, found, pictures, notes);
+    ConvertAnchorFootnotes(text, found);
     // Normalising: the text is read as the editor reads it, and each page is
     // written back on its own in the editor's dialect. Cutting the written
     // text instead would give every page the first page's formatting.
     //
     // The document is never held whole: it is read twice, paragraph by
     // paragraph. The first reading collects each page's font and colour
-    // tables (they lead the page's text), the second writes the pages.
-    std::vector<std::unique_ptr<RtfStreamWriter>> writers;
+    // tables (they lead the page's text), the second writes the pages. A
+    // page without footnotes whose paragraphs show nothing makes no topic:
+    // it keeps no writer, so that a file of page breaks holds nothing per
+    // page.
+    std::vector<PageWriter> writers;
+    std::size_t textPages = 0;
     {
-        std::size_t page = 0;
+        std::unique_ptr<RtfStreamWriter> current;
+        bool shows = false;
         PageSplitter split(
             [&](Paragraph&& p) {
-                if (writers.size() <= page) writers.push_back(std::make_unique<RtfStreamWriter>());
-                writers[page]->note(p);
+                if (!current) current = std::make_unique<RtfStreamWriter>();
+                current->note(p);
+                shows = shows || MayShowText(p);
             },
-            [&] { ++page; });
+            [&] {
+                if (shows || found.Find(textPages)) writers.push_back({textPages, std::move(current)});
+                current.reset();
+                shows = false;
+                ++textPages;
+            });
         LoadRtfOrTextParagraphs(text, [&split](Paragraph&& p) { split.add(std::move(p)); });
         split.finish();
     }
     if (progress) progress(50, 100);
-    const int textPages = static_cast<int>(writers.size());
-    if (textPages != rawPages) {
-        footnotes.resize(firstRecord);
+    if (textPages != static_cast<std::size_t>(rawPages))
         throw Error("The pages of the RTF file could not be matched with their footnotes: the file holds " +
                     std::to_string(rawPages) + " pages, of which " + std::to_string(textPages) +
                     " remain after reading it.");
-    }
     // A page without footnotes and without text (the one left by a final
     // "\page", or an empty one between two) makes no topic.
-    std::size_t keep = firstRecord;
-    std::size_t k = 0;
-    PageSplitter split([&](Paragraph&& p) { writers[k]->write(p); },
-                       [&] {
-                           TFootnotes& f = footnotes[firstRecord + k];
-                           std::string page = writers[k]->finish();
-                           writers[k].reset();  // written: its memory can go
-                           ++k;
-                           if (f.Empty() && PageVisibleText(page).empty()) return;
-                           f.OwnHeader = true;
-                           if (keep != firstRecord + k - 1) footnotes[keep] = std::move(f);
-                           ++keep;
-                           // Kept until the records are made: without the room
-                           // left over from writing it.
-                           page.shrink_to_fit();
-                           pages.push_back(std::move(page));
-                           ++count;
-                       });
+    std::size_t k = 0;  // the page read
+    std::size_t w = 0;  // its writer, when it has one
+    const auto written = [&] { return w < writers.size() && writers[w].page == k; };
+    PageSplitter split(
+        [&](Paragraph&& p) {
+            if (written()) writers[w].writer->write(p);
+        },
+        [&] {
+            if (!written()) {
+                ++k;
+                return;
+            }
+            std::string page = writers[w].writer->finish();
+            writers[w].writer.reset();  // written: its memory can go
+            TFootnotes* f = found.Find(k);
+            ++w;
+            ++k;
+            if ((!f || f->Empty()) && PageVisibleText(page).empty()) return;
+            footnotes.push_back(f ? std::move(*f) : TFootnotes());
+            footnotes.back().OwnHeader = true;
+            // Kept until the records are made: without the room left over
+            // from writing it.
+            page.shrink_to_fit();
+            pages.push_back(std::move(page));
+            ++count;
+        });
     LoadRtfOrTextParagraphs(text, [&split](Paragraph&& p) { split.add(std::move(p)); });
     split.finish();
     text.clear();
     text.shrink_to_fit();
-    footnotes.resize(keep);
     if (progress) progress(75, 100);
 }
 

@@ -107,38 +107,41 @@ TEST(ExtractFootnotes, FillsOneRecordPerPageAndRemovesTheFootnotes) {
         "{\\rtf1 {\\fs16\\up6 #{\\footnote \\pard {\\fs16\\up6 #} One}}{\\fs16\\up6 ${\\footnote {\\fs16\\up6 $} "
         "First}}Body one\\par\\page #{\\footnote Two}K{\\footnote a;b}K{\\footnote c}+{\\footnote seq:2}"
         "!{\\footnote M()}*{\\footnote tag}>{\\footnote win}A{\\footnote ak}Body two\\par}";
-    TFootnotesList notes;
+    TPageFootnotes notes;
     EXPECT_EQ(ExtractFootnotes(text, notes), 2);
-    ASSERT_EQ(notes.size(), 2u);
-    EXPECT_EQ(notes[0].ID, "One");
-    EXPECT_EQ(notes[0].Title, "First");
-    EXPECT_EQ(notes[1].ID, "Two");
+    ASSERT_EQ(notes.Count(), 2u);
+    ASSERT_TRUE(notes.Find(0) && notes.Find(1));
+    EXPECT_EQ(notes.Find(0)->ID, "One");
+    EXPECT_EQ(notes.Find(0)->Title, "First");
+    const TFootnotes& two = *notes.Find(1);
+    EXPECT_EQ(two.ID, "Two");
     // A second K footnote adds to the keywords.
-    EXPECT_EQ(notes[1].Keywords, "a;b;c");
-    EXPECT_EQ(notes[1].Browse, "seq:2");
-    EXPECT_EQ(notes[1].Macros, "M()");
-    EXPECT_EQ(notes[1].BuildTags, "tag");
-    EXPECT_EQ(notes[1].Window, "win");
-    EXPECT_EQ(notes[1].AKeywords, "ak");
+    EXPECT_EQ(two.Keywords, "a;b;c");
+    EXPECT_EQ(two.Browse, "seq:2");
+    EXPECT_EQ(two.Macros, "M()");
+    EXPECT_EQ(two.BuildTags, "tag");
+    EXPECT_EQ(two.Window, "win");
+    EXPECT_EQ(two.AKeywords, "ak");
     EXPECT_EQ(text, "{\\rtf1 {\\fs16\\up6 }{\\fs16\\up6 }Body one\\par\\page Body two\\par}");
 }
 
 TEST(ExtractFootnotes, FindsTheMarkInItsOwnGroupAndAcrossALineBreak) {
     // {\super #}{\footnote ...} and "#" CR LF "{\footnote": both name the page.
     std::string text = "{\\rtf1 {\\super #}{\\footnote {\\super #} A}x\\page #\r\n{\\footnote B}y}";
-    TFootnotesList notes;
+    TPageFootnotes notes;
     ExtractFootnotes(text, notes);
-    ASSERT_EQ(notes.size(), 2u);
-    EXPECT_EQ(notes[0].ID, "A");
-    EXPECT_EQ(notes[1].ID, "B");
+    ASSERT_EQ(notes.Count(), 2u);
+    EXPECT_EQ(notes.Find(0)->ID, "A");
+    EXPECT_EQ(notes.Find(1)->ID, "B");
     EXPECT_EQ(text, "{\\rtf1 {\\super }x\\page \r\ny}");
 }
 
 TEST(ExtractFootnotes, KeepsFurtherIdFootnotesAndDropsOthersWithoutOurMark) {
     std::string text = "{\\rtf1 #{\\footnote A}#{\\footnote A_x}\\chftn{\\footnote note}@{\\footnote c}t}";
-    TFootnotesList notes;
+    TPageFootnotes notes;
     ExtractFootnotes(text, notes);
-    EXPECT_EQ(notes[0].ID, "A");
+    ASSERT_NE(notes.Find(0), nullptr);
+    EXPECT_EQ(notes.Find(0)->ID, "A");
     EXPECT_EQ(text, "{\\rtf1 #{\\footnote A_x}\\chftn t}");
 }
 
@@ -146,26 +149,37 @@ TEST(ExtractFootnotes, CountsPagesByWholeControlWord) {
     // \pagebb is a paragraph property, an escaped backslash is text, and a
     // \page inside the style sheet breaks no page.
     std::string text = "{\\rtf1{\\stylesheet{\\page x;}}\\pagebb a\\\\page b\\page c}";
-    TFootnotesList notes;
+    TPageFootnotes notes;
     EXPECT_EQ(ExtractFootnotes(text, notes), 2);
+}
+
+// Only the pages that carry footnotes have a record: a page break costs none.
+TEST(ExtractFootnotes, PagesWithoutFootnotesHaveNoRecord) {
+    std::string text = "{\\rtf1 \\page\\page #{\\footnote C}c\\page\\page @{\\footnote x}\\page e}";
+    TPageFootnotes notes;
+    EXPECT_EQ(ExtractFootnotes(text, notes), 6);
+    EXPECT_EQ(notes.Count(), 1u);
+    for (std::size_t page : {0u, 1u, 3u, 4u, 5u, 6u}) EXPECT_EQ(notes.Find(page), nullptr) << page;
+    ASSERT_NE(notes.Find(2), nullptr);
+    EXPECT_EQ(notes.Find(2)->ID, "C");
 }
 
 TEST(ConvertAnchorFootnotes, LeavesOnlyTheAnchorOfThePagesOwnName) {
     std::string text = "{\\rtf1 a#{\\footnote Intro_step_1}b#{\\footnote Alias}c\\page d#{\\footnote Intro_x}}";
-    TFootnotesList notes(2);
-    notes[0].ID = "Intro";
-    notes[1].ID = "Other";
+    TPageFootnotes notes;
+    notes.Make(0).ID = "Intro";
+    notes.Make(1).ID = "Other";
     ConvertAnchorFootnotes(text, notes);
     EXPECT_EQ(text, "{\\rtf1 a<ANCHOR \"step_1\">b<ANCHOR \"Alias\">c\\page d<ANCHOR \"Intro_x\">}");
     using Pair = std::pair<std::string, std::string>;
-    EXPECT_EQ(notes[0].Anchors, (std::vector<Pair>{{"Intro_step_1", "step_1"}, {"Alias", "Alias"}}));
-    EXPECT_EQ(notes[1].Anchors, (std::vector<Pair>{{"Intro_x", "Intro_x"}}));
+    EXPECT_EQ(notes.Find(0)->Anchors, (std::vector<Pair>{{"Intro_step_1", "step_1"}, {"Alias", "Alias"}}));
+    EXPECT_EQ(notes.Find(1)->Anchors, (std::vector<Pair>{{"Intro_x", "Intro_x"}}));
 }
 
 TEST(ConvertAnchorFootnotes, KeepsTheGroupOfAMarkInItsOwnGroup) {
     std::string text = "{\\rtf1 {\\super #}{\\footnote {\\super #} A_x}b}";
-    TFootnotesList notes(1);
-    notes[0].ID = "A";
+    TPageFootnotes notes;
+    notes.Make(0).ID = "A";
     ConvertAnchorFootnotes(text, notes);
     EXPECT_EQ(text, "{\\rtf1 {\\super <ANCHOR \"x\">}b}");
 }
@@ -435,8 +449,8 @@ TEST(CreateImportedTopics, DeviceNamesGetAnUnderscoreAndTheirLinksFollow) {
     std::vector<std::unique_ptr<TTopicNode>> list;
     CreateImportedTopics(5, pages, Notes({"NUL", "Com3", "lpt9", "nul", "CONSOLE"}), nullptr, list);
     EXPECT_EQ(Names(list), (std::vector<std::string>{"NUL_", "Com3_", "lpt9_", "nul__1", "CONSOLE"}));
-    EXPECT_EQ(TagsOf(list[4]->Text), (std::vector<std::string>{"<LINK TOPIC=\"NUL_\">", "</LINK>",
-                                                               "<LINK TOPIC=\"Com3_\">", "</LINK>"}));
+    EXPECT_EQ(TagsOf(list[4]->Text),
+              (std::vector<std::string>{"<LINK TOPIC=\"NUL_\">", "</LINK>", "<LINK TOPIC=\"Com3_\">", "</LINK>"}));
     TProject project;
     for (auto& node : list) project.Topics.AddNode(std::move(node));
     EXPECT_NO_THROW(CheckModuleFileNames(project));
