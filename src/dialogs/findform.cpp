@@ -15,6 +15,7 @@
 #include <QVBoxLayout>
 
 #include "platform/uiservices.h"
+#include "widgets/dialoghelpers.h"
 
 namespace qm {
 
@@ -209,12 +210,7 @@ void TSearchForm::ScopeChosen(int scope) {
     // run forward through each module, so the direction waits unchanged.
     const bool current = scope == kScopeCurrentText;
     lblDirection->setEnabled(current);
-    cboDirection->setEnabled(current);
-    QPalette palette = cboDirection->palette();
-    const QColor field = current ? QColor(Qt::white) : QColor(0xC0, 0xC0, 0xC0);
-    palette.setColor(QPalette::Base, field);
-    palette.setColor(QPalette::Button, field);
-    cboDirection->setPalette(palette);
+    SetFieldEnabled(cboDirection, current);
     UpdateButtons();
 }
 

@@ -22,6 +22,7 @@
 #include "dialogs/newmacro.h"
 #include "dialogs/newtopic.h"
 #include "dialogs/tabprops.h"
+#include "support/contrast.h"
 
 namespace qmtest {
 namespace {
@@ -279,6 +280,21 @@ TEST_F(CntDialogTest, TopicDialogPresetsAndResults) {
         EXPECT_EQ(out.HelpFile, row.result.HelpFile);
         EXPECT_EQ(out.Macro, "untouched");
     }
+}
+
+// The help file typed before going back to this file stays readable in its
+// disabled silver box, as drawn.
+TEST_F(CntDialogTest, TheDisabledHelpFileCanBeRead) {
+    TfrmNewTopic d(ui, project);
+    d.LoadEntry({TCntNodeKind::Topic, "far", "Far", "second", "other.hlp", ""});
+    d.Activate();
+    d.show();
+    ASSERT_TRUE(d.txtHelpFile->isEnabled());
+    ASSERT_GE(DrawnTextContrast(*d.txtHelpFile), 4.5) << "the text is drawn and measured";
+    d.optLinkIn->click();
+    ASSERT_FALSE(d.txtHelpFile->isEnabled());
+    EXPECT_EQ(d.txtHelpFile->palette().color(QPalette::Disabled, QPalette::Base), QColor(192, 192, 192));
+    EXPECT_GE(DrawnTextContrast(*d.txtHelpFile), 4.5);
 }
 
 TEST_F(CntDialogTest, BrowseButtonsOfTheEntriesKeepTheFileNameOnly) {

@@ -18,6 +18,7 @@
 
 #include "dialogs/findform.h"
 #include "dialogs/replaceform.h"
+#include "support/contrast.h"
 #include "support/qtapp.h"
 #include "support/scripteduiservices.h"
 
@@ -160,6 +161,21 @@ TEST_P(SearchFormTest, ModuleScopesDisableTheDirectionButKeepIt) {
     EXPECT_TRUE(form->cboDirection->isEnabled());
     EXPECT_EQ(form->cboDirection->currentText(), "Up");
     EXPECT_EQ(form->Options(), qm::kOptUp);
+}
+
+// The direction waiting in a module scope, silver and disabled, can still
+// be read, as drawn (its text in the left half, the arrow in the right).
+TEST_P(SearchFormTest, TheWaitingDirectionCanBeRead) {
+    form->show();
+    form->cboDirection->setCurrentIndex(1);  // Down
+    QComboBox& box = *form->cboDirection;
+    const QRect text(3, 3, box.width() / 2, box.height() - 6);
+    ASSERT_GE(qmtest::DrawnTextContrast(box, text), 4.5) << "the text is drawn and measured";
+    form->optProject->setChecked(true);
+    ASSERT_FALSE(box.isEnabled());
+    EXPECT_EQ(box.palette().color(QPalette::Disabled, QPalette::Button), QColor(192, 192, 192));
+    EXPECT_GE(qmtest::DrawnTextContrast(box, text), 4.5);
+    form->hide();
 }
 
 TEST_P(SearchFormTest, ShowingTheFormShowsItsState) {

@@ -11,6 +11,7 @@
 
 #include "dialogs/buildtags.h"
 #include "dialogs/projectoptions.h"
+#include "support/contrast.h"
 #include "tagform_fixture.h"
 
 namespace qmtest {
@@ -132,6 +133,21 @@ TEST_F(ProjectOptionsTest, ThePrefixFollowsTheExportBoxesAndIsStoredAnyway) {
     ASSERT_EQ(ClickOk(d), QDialog::Accepted);
     EXPECT_FALSE(project.MakeCppInclude || project.MakeVbInclude || project.MakePascalInclude);
     EXPECT_EQ(project.GetIdPrefix(), "XY");
+}
+
+// The disabled prefix keeps its text readable on its silver field, as drawn.
+TEST_F(ProjectOptionsTest, TheDisabledPrefixCanBeRead) {
+    project.SetIdPrefix("HID");
+    project.MakeCppInclude = true;
+    TfrmProjectOptions d(factory, project, macros);
+    d.Activate();
+    d.show();
+    ASSERT_TRUE(d.txtIdPrefix->isEnabled());
+    ASSERT_GE(DrawnTextContrast(*d.txtIdPrefix), 4.5) << "the text is drawn and measured";
+    d.chkMakeCppInclude->click();
+    ASSERT_FALSE(d.txtIdPrefix->isEnabled());
+    EXPECT_EQ(d.txtIdPrefix->palette().color(QPalette::Disabled, QPalette::Base), QColor(192, 192, 192));
+    EXPECT_GE(DrawnTextContrast(*d.txtIdPrefix), 4.5);
 }
 
 TEST_F(ProjectOptionsTest, BuildTagsComeFromThePickerAndGoToTheirLists) {
