@@ -427,6 +427,14 @@ TEST_F(CntDialogTest, ScreenshotOfEachDialog) {
         for (const auto& [name, text] : row.typed) Set(*d, name, text);
         Screenshot(*d, "cnt-" + row.form.mid(3).toLower() + ".png");
     }
+    // Back to this help file: the typed name waits in the silver box.
+    auto topic = Make("frmNewTopic");
+    for (const auto& [name, text] : {std::pair<const char*, QString>{"txtTitle", "Welcome"},
+                                     {"optLinkOut", ""},
+                                     {"txtHelpFile", "other.hlp"},
+                                     {"optLinkIn", ""}})
+        Set(*topic, name, text);
+    Screenshot(*topic, "cnt-newtopic-thisfile.png");
 }
 
 }  // namespace

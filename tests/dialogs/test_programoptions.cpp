@@ -334,5 +334,14 @@ TEST_F(ProgramOptionsTest, ScreenshotOfTheGeneralPage) {
     Screenshot(d, "options.png");
 }
 
+TEST_F(ProgramOptionsTest, ScreenshotOfTheWordListEditor) {
+    qm::TUserWords words;
+    words.SetText("aorta\r\nbiopsy\r\ncardiac\r\n");
+    words.SaveToFile(DicFile("Medical"));
+    qm::TfrmDicEdit editor(ui, "Medical", DicFile("Medical"));
+    editor.Activate();
+    Screenshot(editor, "dicedit.png");
+}
+
 }  // namespace
 }  // namespace qmtest

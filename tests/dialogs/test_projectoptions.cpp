@@ -265,6 +265,12 @@ TEST_F(ProjectOptionsTest, ScreenshotOfTheCompressionPage) {
     TfrmProjectOptions d(factory, project, macros);
     d.tbsOptions->setCurrentWidget(d.tsCompression);
     Screenshot(d, "projectoptions.png");
+    // No constant file chosen: the prefix waits in its silver box.
+    project.SetIdPrefix("IDH");
+    TfrmProjectOptions includes(factory, project, macros);
+    includes.Activate();
+    includes.tbsOptions->setCurrentWidget(includes.tsIncludes);
+    Screenshot(includes, "projectoptions-includes.png");
 }
 
 }  // namespace

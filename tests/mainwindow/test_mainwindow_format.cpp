@@ -553,6 +553,15 @@ TEST_F(MainWindowFormatTest, ScreenshotOfTheRulerAndTheStyleList) {
         EXPECT_TRUE(rulerShot.save(QDir(dir).filePath(QStringLiteral("ruler.png")), "PNG"));
     }
 
+    // A marker dragged: the guide line over the text.
+    QTest::mousePress(&ruler, Qt::LeftButton, Qt::NoModifier, {ruler.Origin() + 48, 8});
+    QTest::mouseMove(&ruler, {ruler.Origin() + 144, 8});
+    const QImage guideShot = ruler.parentWidget()->grab(area).toImage();
+    QTest::mouseRelease(&ruler, Qt::LeftButton, Qt::NoModifier, {ruler.Origin() + 144, 8});
+    if (!dir.isEmpty()) {
+        EXPECT_TRUE(guideShot.save(QDir(dir).filePath(QStringLiteral("ruler-guide.png")), "PNG"));
+    }
+
     auto* box = Child<QComboBox>(*w, "cboStyles");
     box->showPopup();
     QApplication::processEvents();
