@@ -289,12 +289,7 @@ TEST_F(CntDialogTest, TheDisabledHelpFileCanBeRead) {
     d.LoadEntry({TCntNodeKind::Topic, "far", "Far", "second", "other.hlp", ""});
     d.Activate();
     d.show();
-    ASSERT_TRUE(d.txtHelpFile->isEnabled());
-    ASSERT_GE(DrawnTextContrast(*d.txtHelpFile), 4.5) << "the text is drawn and measured";
-    d.optLinkIn->click();
-    ASSERT_FALSE(d.txtHelpFile->isEnabled());
-    EXPECT_EQ(d.txtHelpFile->palette().color(QPalette::Disabled, QPalette::Base), QColor(192, 192, 192));
-    EXPECT_GE(DrawnTextContrast(*d.txtHelpFile), 4.5);
+    ExpectReadableSwitchedOff(*d.txtHelpFile, [&] { d.optLinkIn->click(); });
 }
 
 TEST_F(CntDialogTest, BrowseButtonsOfTheEntriesKeepTheFileNameOnly) {

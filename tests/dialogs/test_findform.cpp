@@ -169,12 +169,9 @@ TEST_P(SearchFormTest, TheWaitingDirectionCanBeRead) {
     form->show();
     form->cboDirection->setCurrentIndex(1);  // Down
     QComboBox& box = *form->cboDirection;
-    const QRect text(3, 3, box.width() / 2, box.height() - 6);
-    ASSERT_GE(qmtest::DrawnTextContrast(box, text), 4.5) << "the text is drawn and measured";
-    form->optProject->setChecked(true);
-    ASSERT_FALSE(box.isEnabled());
+    qmtest::ExpectReadableSwitchedOff(
+        box, [&] { form->optProject->click(); }, QRect(3, 3, box.width() / 2, box.height() - 6));
     EXPECT_EQ(box.palette().color(QPalette::Disabled, QPalette::Button), QColor(192, 192, 192));
-    EXPECT_GE(qmtest::DrawnTextContrast(box, text), 4.5);
     form->hide();
 }
 

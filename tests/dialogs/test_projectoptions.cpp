@@ -142,12 +142,7 @@ TEST_F(ProjectOptionsTest, TheDisabledPrefixCanBeRead) {
     TfrmProjectOptions d(factory, project, macros);
     d.Activate();
     d.show();
-    ASSERT_TRUE(d.txtIdPrefix->isEnabled());
-    ASSERT_GE(DrawnTextContrast(*d.txtIdPrefix), 4.5) << "the text is drawn and measured";
-    d.chkMakeCppInclude->click();
-    ASSERT_FALSE(d.txtIdPrefix->isEnabled());
-    EXPECT_EQ(d.txtIdPrefix->palette().color(QPalette::Disabled, QPalette::Base), QColor(192, 192, 192));
-    EXPECT_GE(DrawnTextContrast(*d.txtIdPrefix), 4.5);
+    ExpectReadableSwitchedOff(*d.txtIdPrefix, [&] { d.chkMakeCppInclude->click(); });
 }
 
 TEST_F(ProjectOptionsTest, BuildTagsComeFromThePickerAndGoToTheirLists) {

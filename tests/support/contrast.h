@@ -3,12 +3,16 @@
 // colour of its glyphs and the background they stand on, counted as the
 // accessibility guidelines count it (1, none, to 21, black on white; 4.5
 // is their least for text).
+#include <gtest/gtest.h>
+
 #include <QColor>
 #include <QImage>
+#include <QPalette>
 #include <QRect>
 #include <QWidget>
 #include <algorithm>
 #include <cmath>
+#include <functional>
 #include <map>
 
 namespace qmtest {
@@ -39,6 +43,19 @@ inline double DrawnTextContrast(QWidget& widget, QRect area = {}) {
     double best = 1.0;
     for (const auto& [rgb, n] : counts) best = std::max(best, ContrastRatio(QColor(rgb), background));
     return best;
+}
+
+// A field (shown, enabled, holding text) that `switchOff` disables, as the
+// user's click does: it turns silver and its text stays readable as drawn
+// (within `area`, as DrawnTextContrast). Measured while on as well, so the
+// measure is known to see the text.
+inline void ExpectReadableSwitchedOff(QWidget& field, const std::function<void()>& switchOff, QRect area = {}) {
+    ASSERT_TRUE(field.isEnabled());
+    ASSERT_GE(DrawnTextContrast(field, area), 4.5) << "the text is drawn and measured";
+    switchOff();
+    ASSERT_FALSE(field.isEnabled());
+    EXPECT_EQ(field.palette().color(QPalette::Disabled, QPalette::Base), QColor(192, 192, 192));
+    EXPECT_GE(DrawnTextContrast(field, area), 4.5);
 }
 
 }  // namespace qmtest
