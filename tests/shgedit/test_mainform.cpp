@@ -21,6 +21,8 @@
 #include "shgedit/optionsdlg.h"
 #include "shgedit/selectdlg.h"
 #include "shgedit_fixture.h"
+#include "support/settingsfiles.h"
+#include "support/watchdog.h"
 #include "util/fileio.h"
 #include "widgets/actioncheck.h"
 #include "widgets/actiontable.h"
@@ -582,6 +584,38 @@ TEST_F(ShgEditTest, UnreadableSettingsAreNamedInTheStatusBar) {
     EXPECT_EQ(Frame().Options().DefID, "Spot");
     EXPECT_EQ(Frame().Status().Text(0).toStdString(),
               "The setting \"Pikeral\\Settings\\ViewToolbar\" could not be read; its default is used. (1 more)");
+}
+
+// A settings file too large to read, a pipe or a link to a device: the
+// frame starts at once with the defaults, names the file in the status bar,
+// and File > Exit leaves it as it was.
+TEST_F(ShgEditTest, ASettingsFileThatCannotBeReadWholeIsNamedAndKeptAtExit) {
+    const QString name = dir_.filePath(QStringLiteral("Quillmark.conf"));
+    const std::string path = qm::ToCp1252(name);
+    for (const NotReadWhole& row : SettingsFilesNotReadWhole()) {
+        SCOPED_TRACE(row.name);
+        std::filesystem::remove_all(path);
+        row.make(path);
+        const EntryState before = StateOf(path);
+        {
+            const Watchdog guard(std::string("Pikeral starting on a settings file that is ") + row.name,
+                                 std::chrono::seconds(15));
+            qm::QtSettingsStore file(name);
+            store = &file;
+            Start();
+            EXPECT_EQ(Frame().Options().DefID, "Hotspot");
+            EXPECT_TRUE(Act("actViewToolbar")->isChecked());
+            EXPECT_EQ(Frame().Status().Text(0).toStdString(), NotReadSentence(path, row.why));
+            Trigger("actExit");
+            EXPECT_FALSE(Frame().isVisible());
+            DestroyFrame();
+            store = nullptr;
+            EXPECT_TRUE(file.Sync());  // as the program does last
+        }
+        EXPECT_EQ(StateOf(path), before);
+        EXPECT_EQ(QDir(dir_.path()).entryList(QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden | QDir::System),
+                  QStringList{QStringLiteral("Quillmark.conf")});
+    }
 }
 
 TEST_F(ShgEditTest, WindowArrangements) {
