@@ -1,12 +1,16 @@
 // The image commands: the image search over the project's image folders,
 // View Image and its window's size, Edit Image, and starting Pikeral with
 // the hand-off lists in a private folder.
+#include <QGuiApplication>
 #include <QImage>
 #include <QKeySequence>
 #include <QLabel>
 #include <QMenu>
+#include <QMessageBox>
 #include <QPixmap>
 #include <QScreen>
+#include <QThread>
+#include <QTimer>
 #include <filesystem>
 #include <fstream>
 #include <sstream>
@@ -17,6 +21,7 @@
 
 #include "mainwindow/imagecommands.h"
 #include "mainwindow/imgview.h"
+#include "platform/qtuiservices.h"
 #include "shg/qorshg.h"
 #include "shg/shg_support.h"
 #include "shgedit/handoff.h"
@@ -493,6 +498,45 @@ TEST_F(ImageCommandsTest, ScreenshotOfTheViewerAndTheAboutBox) {
         return QDialog::Accepted;
     });
     Act(*w, "mnuHelpAbout")->trigger();
+}
+
+// A picture of the screen while View Image says that a metafile cannot be
+// previewed. tools/screenshot-settingsfile.sh runs it under Xvfb with a
+// window manager (QM_SCREENSHOT_METAFILE names the file); elsewhere it is
+// skipped, as the real box needs a screen to be grabbed from.
+TEST_F(ImageCommandsTest, ScreenshotOfAMetafilePreview) {
+    const QString file = qEnvironmentVariable("QM_SCREENSHOT_METAFILE");
+    if (file.isEmpty()) GTEST_SKIP() << "QM_SCREENSHOT_METAFILE is not set";
+    WriteRaw(root_ + "pics/chart.wmf", std::string("\xD7\xCD\xC6\x9A", 4));
+    qm::QtUiServices real;
+    qm::TMainWindowEnv env;
+    env.Ui = &real;
+    env.Settings = &settings;
+    env.ProgramFolder = root_ + "prog";
+    env.TempFolder = root_ + "tmp";
+    env.WaitScale = 0;
+    qm::TfrmMain w(env);
+    real.SetParentWidget(&w);
+    ASSERT_TRUE(w.Startup({}));
+    w.Project().BmRoot = {root_ + "pics"};
+    SetBody(w, "<IMAGE \"chart.wmf\">");
+    Select(w, 3);
+    bool grabbed = false;
+    QTimer poll;
+    QObject::connect(&poll, &QTimer::timeout, [&] {
+        auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
+        if (!box) return;
+        poll.stop();
+        QApplication::processEvents();
+        QThread::msleep(300);
+        QApplication::processEvents();
+        grabbed = QGuiApplication::primaryScreen()->grabWindow(0).toImage().save(file, "PNG");
+        box->accept();
+    });
+    poll.start(100);
+    Act(w, "actViewImage")->trigger();
+    real.SetParentWidget(nullptr);
+    EXPECT_TRUE(grabbed);
 }
 
 TEST_F(ImageCommandsTest, AnUnreadableHypergraphicIsReportedWithoutAViewer) {

@@ -14,9 +14,12 @@
 #include <QTimer>
 #include <QToolBar>
 
+#include <sys/stat.h>
+
 #include "mainwindow_fixture.h"
 #include "model/usertools.h"
 #include "platform/qtcp1252.h"
+#include "platform/qtsettingsstore.h"
 #include "platform/qtuiservices.h"
 #include "util/fileio.h"
 
@@ -82,6 +85,26 @@ TEST_F(MainWindowTest, ScreenshotOfAStartUpMessage) {
     EXPECT_TRUE(w.Startup({qm::FromCp1252(broken)}));
     real.SetParentWidget(nullptr);
     EXPECT_TRUE(grabbed);
+}
+
+// A picture of the window started on a settings file it could not read (a
+// pipe): the messages pane and the status bar say so. tools/screenshot-
+// settingsfile.sh runs it under Xvfb (QM_SCREENSHOT_SETTINGS names the file).
+TEST_F(MainWindowTest, ScreenshotOfASettingsFileNotRead) {
+    const QString file = qEnvironmentVariable("QM_SCREENSHOT_SETTINGS");
+    if (file.isEmpty()) GTEST_SKIP() << "QM_SCREENSHOT_SETTINGS is not set";
+    const std::string pipe = root_ + "Quillmark.conf";
+    ASSERT_EQ(::mkfifo(pipe.c_str(), 0600), 0);
+    qm::QtSettingsStore fromPipe(qm::FromCp1252(pipe));
+    store = &fromPipe;
+    auto w = Start();
+    ASSERT_TRUE(started);
+    w->show();
+    QApplication::processEvents();
+    const QImage shot = w->grab().toImage();
+    EXPECT_TRUE(shot.save(file, "PNG")) << file.toStdString();
+    w.reset();
+    store = nullptr;
 }
 
 }  // namespace

@@ -9,6 +9,9 @@
 #include <QPixmap>
 #include <QSet>
 
+#include <sys/stat.h>
+
+#include "platform/qtsettingsstore.h"
 #include "shgedit/hspropsdlg.h"
 #include "shgedit_fixture.h"
 
@@ -54,6 +57,25 @@ TEST_F(ShgEditTest, ScreenshotOfARealPicture) {
     const QString dialogFile = info.absoluteDir().filePath(info.completeBaseName() + QStringLiteral("-hsprops.png"));
     EXPECT_TRUE(dialogShot.save(dialogFile, "PNG")) << dialogFile.toStdString();
     dialog.hide();
+}
+
+// The frame started on a settings file it could not read (a pipe): the
+// status bar says so. tools/screenshot-settingsfile.sh runs it under Xvfb
+// (QM_SCREENSHOT_SETTINGS names the file).
+TEST_F(ShgEditTest, ScreenshotOfASettingsFileNotRead) {
+    const QString file = qEnvironmentVariable("QM_SCREENSHOT_SETTINGS");
+    if (file.isEmpty()) GTEST_SKIP() << "QM_SCREENSHOT_SETTINGS is not set";
+    const std::string pipe = root_ + "Quillmark.conf";
+    ASSERT_EQ(::mkfifo(pipe.c_str(), 0600), 0);
+    qm::QtSettingsStore fromPipe(qm::FromCp1252(pipe));
+    store = &fromPipe;
+    Start({});
+    Frame().resize(900, 640);
+    Frame().show();
+    QApplication::processEvents();
+    EXPECT_TRUE(Frame().grab().toImage().save(file, "PNG")) << file.toStdString();
+    DestroyFrame();
+    store = nullptr;
 }
 
 }  // namespace
