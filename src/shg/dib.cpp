@@ -119,8 +119,7 @@ void CheckPictureSize(std::uint64_t width, std::uint64_t height) {
         return digits;
     };
     throw EPictureTooLarge("The picture is " + std::to_string(width) + " x " + std::to_string(height) +
-                           " pixels; pictures larger than " + grouped(kMaxPicturePixels) +
-                           " pixels cannot be opened.");
+                           " pixels; pictures larger than " + grouped(kMaxPicturePixels) + " pixels cannot be opened.");
 }
 
 std::vector<TRgbQuad> DefaultPalette(std::uint16_t bitsPerPixel) {

@@ -91,8 +91,7 @@ void SetPackedValue(char* row, std::size_t x, std::uint32_t bits, std::uint32_t 
 // The rows of a device-dependent picture with several planes (top row first,
 // each row the planes' rows in turn) as `dib`'s bottom-up rows: bits p x
 // `bits` and up of a pixel's colour index come from plane p.
-void JoinPlanes(std::string_view pixels, std::uint32_t planes, std::uint32_t bits, std::size_t planeStride,
-                TDib& dib) {
+void JoinPlanes(std::string_view pixels, std::uint32_t planes, std::uint32_t bits, std::size_t planeStride, TDib& dib) {
     const auto width = static_cast<std::size_t>(dib.Width);
     const auto rows = static_cast<std::size_t>(dib.Height);
     const auto dst = static_cast<std::size_t>(dib.Stride());

@@ -251,7 +251,7 @@ TEST_F(ImageCommandsTest, APictureThatCannotBeShownIsSaidNotShownEmpty) {
         std::string bytes;
         MsgKind kind;
         std::string message;  // after the path in quotes, or the whole
-        bool whole = true;     // else the reader's own reason follows
+        bool whole = true;    // else the reader's own reason follows
     } rows[] = {
         {"chart.wmf", metafile, MsgKind::Information, "\" is a Windows metafile, which cannot be previewed here."},
         {"chart.EMF", " EMF" + std::string(40, '\0'), MsgKind::Information,

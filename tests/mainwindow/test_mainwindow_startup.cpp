@@ -9,8 +9,8 @@
 #include <QTemporaryDir>
 #include <QTest>
 #include <fstream>
-#include <regex>
 #include <optional>
+#include <regex>
 #include <sstream>
 
 #include "mainwindow_fixture.h"
@@ -171,7 +171,8 @@ TEST_F(SettingsFileStartTest, ASettingsFileThatCannotBeReadWholeIsNamedAndKeptAt
             EXPECT_TRUE(file.Sync());  // as the program does last
         }
         EXPECT_EQ(StateOf(path), before);
-        EXPECT_EQ(QDir(home_.filePath(QStringLiteral("Velgrave"))).entryList(QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden | QDir::System),
+        EXPECT_EQ(QDir(home_.filePath(QStringLiteral("Velgrave")))
+                      .entryList(QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden | QDir::System),
                   QStringList{QStringLiteral("Quillmark.conf")});
     }
 }

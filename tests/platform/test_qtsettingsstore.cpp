@@ -282,7 +282,8 @@ TEST_F(QtSettingsStoreTest, WhatCannotBeReadIsToldByLineAndFile) {
 TEST_F(QtSettingsStoreTest, AFileThatCannotBeReadWholeIsNamedAndKeptAsItIs) {
     const std::string path = ToCp1252(File());
     std::vector<qmtest::NotReadWhole> rows = qmtest::SettingsFilesNotReadWhole();
-    rows.push_back({"a folder", "is no ordinary file", [](const std::string& p) { std::filesystem::create_directory(p); }});
+    rows.push_back(
+        {"a folder", "is no ordinary file", [](const std::string& p) { std::filesystem::create_directory(p); }});
     // Root reads any file.
     if (::geteuid() != 0)
         rows.push_back({"unreadable", "could not be read (Access to the file is denied.)", [](const std::string& p) {

@@ -478,8 +478,8 @@ TEST(ShgReader, DeviceDependentPlanesJoinIntoColours) {
         // Saved: one plane of the joint depth, with the palette it names.
         const std::string saved = shg.SaveToBytes();
         ASSERT_GT(saved.size(), 18u);
-        EXPECT_EQ(saved[8], '\x06');                           // device-independent
-        EXPECT_EQ(saved[14], '\x02');                          // 1 plane
+        EXPECT_EQ(saved[8], '\x06');                             // device-independent
+        EXPECT_EQ(saved[14], '\x02');                            // 1 plane
         EXPECT_EQ(saved[15], static_cast<char>(row.depth * 2));  // bits per pixel
         TShg again;
         again.LoadFromBytes(saved);

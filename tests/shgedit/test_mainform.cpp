@@ -16,11 +16,11 @@
 #include <QStatusBar>
 #include <QToolBar>
 
+#include "shg/shg_support.h"
 #include "shgedit/handoff.h"
 #include "shgedit/hspropsdlg.h"
 #include "shgedit/optionsdlg.h"
 #include "shgedit/selectdlg.h"
-#include "shg/shg_support.h"
 #include "shgedit_fixture.h"
 #include "support/settingsfiles.h"
 #include "support/watchdog.h"
