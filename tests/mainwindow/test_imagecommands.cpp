@@ -1,16 +1,12 @@
 // The image commands: the image search over the project's image folders,
 // View Image and its window's size, Edit Image, and starting Pikeral with
 // the hand-off lists in a private folder.
-#include <QGuiApplication>
 #include <QImage>
 #include <QKeySequence>
 #include <QLabel>
 #include <QMenu>
-#include <QMessageBox>
 #include <QPixmap>
 #include <QScreen>
-#include <QThread>
-#include <QTimer>
 #include <filesystem>
 #include <fstream>
 #include <sstream>
@@ -25,6 +21,7 @@
 #include "shg/qorshg.h"
 #include "shg/shg_support.h"
 #include "shgedit/handoff.h"
+#include "support/screengrab.h"
 #include "tag_fixture.h"
 #include "util/fileio.h"
 
@@ -509,34 +506,14 @@ TEST_F(ImageCommandsTest, ScreenshotOfAMetafilePreview) {
     if (file.isEmpty()) GTEST_SKIP() << "QM_SCREENSHOT_METAFILE is not set";
     WriteRaw(root_ + "pics/chart.wmf", std::string("\xD7\xCD\xC6\x9A", 4));
     qm::QtUiServices real;
-    qm::TMainWindowEnv env;
-    env.Ui = &real;
-    env.Settings = &settings;
-    env.ProgramFolder = root_ + "prog";
-    env.TempFolder = root_ + "tmp";
-    env.WaitScale = 0;
-    qm::TfrmMain w(env);
+    qm::TfrmMain w(EnvWith(real));
     real.SetParentWidget(&w);
     ASSERT_TRUE(w.Startup({}));
     w.Project().BmRoot = {root_ + "pics"};
     SetBody(w, "<IMAGE \"chart.wmf\">");
     Select(w, 3);
-    bool grabbed = false;
-    QTimer poll;
-    QObject::connect(&poll, &QTimer::timeout, [&] {
-        auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
-        if (!box) return;
-        poll.stop();
-        QApplication::processEvents();
-        QThread::msleep(300);
-        QApplication::processEvents();
-        grabbed = QGuiApplication::primaryScreen()->grabWindow(0).toImage().save(file, "PNG");
-        box->accept();
-    });
-    poll.start(100);
-    Act(w, "actViewImage")->trigger();
+    EXPECT_TRUE(qmtest::GrabScreenAtMessageBox(file, [&] { Act(w, "actViewImage")->trigger(); }));
     real.SetParentWidget(nullptr);
-    EXPECT_TRUE(grabbed);
 }
 
 TEST_F(ImageCommandsTest, AnUnreadableHypergraphicIsReportedWithoutAViewer) {

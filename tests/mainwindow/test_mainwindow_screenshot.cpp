@@ -14,13 +14,12 @@
 #include <QTimer>
 #include <QToolBar>
 
-#include <sys/stat.h>
-
 #include "mainwindow_fixture.h"
 #include "model/usertools.h"
 #include "platform/qtcp1252.h"
-#include "platform/qtsettingsstore.h"
 #include "platform/qtuiservices.h"
+#include "support/screengrab.h"
+#include "support/settingsfiles.h"
 #include "util/fileio.h"
 
 namespace qmtest {
@@ -59,32 +58,10 @@ TEST_F(MainWindowTest, ScreenshotOfAStartUpMessage) {
     const std::string broken = root_ + "broken.qpf";
     qm::WriteFileAtomic(broken, "not a project file at all");
     qm::QtUiServices real;
-    qm::TMainWindowEnv env;
-    env.Ui = &real;
-    env.Settings = &settings;
-    env.ProgramFolder = root_ + "prog";
-    env.TempFolder = root_ + "tmp";
-    env.WaitScale = 0;
-    qm::TfrmMain w(env);
+    qm::TfrmMain w(EnvWith(real));
     real.SetParentWidget(&w);
-    bool grabbed = false;
-    // Once the box is up: the picture, then OK.
-    QTimer poll;
-    QObject::connect(&poll, &QTimer::timeout, [&] {
-        auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
-        if (!box) return;
-        poll.stop();
-        QApplication::processEvents();
-        QThread::msleep(300);
-        QApplication::processEvents();
-        const QImage shot = QGuiApplication::primaryScreen()->grabWindow(0).toImage();
-        grabbed = shot.save(file, "PNG");
-        box->accept();
-    });
-    poll.start(100);
-    EXPECT_TRUE(w.Startup({qm::FromCp1252(broken)}));
+    EXPECT_TRUE(GrabScreenAtMessageBox(file, [&] { EXPECT_TRUE(w.Startup({qm::FromCp1252(broken)})); }));
     real.SetParentWidget(nullptr);
-    EXPECT_TRUE(grabbed);
 }
 
 // A picture of the window started on a settings file it could not read (a
@@ -93,10 +70,8 @@ TEST_F(MainWindowTest, ScreenshotOfAStartUpMessage) {
 TEST_F(MainWindowTest, ScreenshotOfASettingsFileNotRead) {
     const QString file = qEnvironmentVariable("QM_SCREENSHOT_SETTINGS");
     if (file.isEmpty()) GTEST_SKIP() << "QM_SCREENSHOT_SETTINGS is not set";
-    const std::string pipe = root_ + "Quillmark.conf";
-    ASSERT_EQ(::mkfifo(pipe.c_str(), 0600), 0);
-    qm::QtSettingsStore fromPipe(qm::FromCp1252(pipe));
-    store = &fromPipe;
+    const auto fromPipe = StoreOnAPipe(root_ + "Quillmark.conf");
+    store = fromPipe.get();
     auto w = Start();
     ASSERT_TRUE(started);
     w->show();

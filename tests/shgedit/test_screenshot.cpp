@@ -9,11 +9,9 @@
 #include <QPixmap>
 #include <QSet>
 
-#include <sys/stat.h>
-
-#include "platform/qtsettingsstore.h"
 #include "shgedit/hspropsdlg.h"
 #include "shgedit_fixture.h"
+#include "support/settingsfiles.h"
 
 namespace qmtest {
 namespace {
@@ -65,10 +63,8 @@ TEST_F(ShgEditTest, ScreenshotOfARealPicture) {
 TEST_F(ShgEditTest, ScreenshotOfASettingsFileNotRead) {
     const QString file = qEnvironmentVariable("QM_SCREENSHOT_SETTINGS");
     if (file.isEmpty()) GTEST_SKIP() << "QM_SCREENSHOT_SETTINGS is not set";
-    const std::string pipe = root_ + "Quillmark.conf";
-    ASSERT_EQ(::mkfifo(pipe.c_str(), 0600), 0);
-    qm::QtSettingsStore fromPipe(qm::FromCp1252(pipe));
-    store = &fromPipe;
+    const auto fromPipe = StoreOnAPipe(root_ + "Quillmark.conf");
+    store = fromPipe.get();
     Start({});
     Frame().resize(900, 640);
     Frame().show();

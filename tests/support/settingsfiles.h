@@ -11,10 +11,12 @@
 #include <fstream>
 #include <functional>
 #include <iterator>
+#include <memory>
 #include <ostream>
 #include <string>
 #include <vector>
 
+#include "platform/qtcp1252.h"
 #include "platform/qtsettingsstore.h"
 
 namespace qmtest {
@@ -43,6 +45,12 @@ inline std::vector<NotReadWhole> SettingsFilesNotReadWhole() {
         {"a link to /dev/zero", "is no ordinary file",
          [](const std::string& path) { std::filesystem::create_symlink("/dev/zero", path); }},
     };
+}
+
+// A store on a pipe made at `path`, for a picture of what the programs say.
+inline std::unique_ptr<qm::QtSettingsStore> StoreOnAPipe(const std::string& path) {
+    ::mkfifo(path.c_str(), 0600);
+    return std::make_unique<qm::QtSettingsStore>(qm::FromCp1252(path));
 }
 
 inline std::string NotReadSentence(const std::string& path, const std::string& why) {
