@@ -264,14 +264,14 @@ void QtSettingsStore::Open(const QString& fileName) {
     } catch (const EFileTooLarge&) {
         why = "is larger than " + std::to_string(kMaxFileBytes >> 20) + " MB";
     } catch (const EFileAccess& e) {
-        std::error_code ec;
-        const std::filesystem::file_status status = std::filesystem::status(native, ec);
-        if (e.code() == winerr::FileNotFound || e.code() == winerr::PathNotFound)
-            ;  // none yet: the first write makes it
-        else if (!ec && std::filesystem::exists(status) && !std::filesystem::is_regular_file(status))
-            why = "is no ordinary file";
-        else
-            why = "could not be read (" + Reason(e) + ")";
+        // None there yet is no fault: the first write makes it.
+        if (e.code() != winerr::FileNotFound && e.code() != winerr::PathNotFound) {
+            std::error_code ec;
+            const std::filesystem::file_status status = std::filesystem::status(native, ec);
+            why = !ec && std::filesystem::exists(status) && !std::filesystem::is_regular_file(status)
+                      ? "is no ordinary file"
+                      : "could not be read (" + Reason(e) + ")";
+        }
     }
     if (why.empty()) {
         settings_ = std::make_unique<QSettings>(fileName, TypedFormat());

@@ -110,8 +110,7 @@ void DecodeBmpRunLength(std::string_view in, TDib& d) {
 EInvalidBitmap::EInvalidBitmap() : Error("Bitmap image is not valid.") {}
 
 void CheckPictureSize(std::uint64_t width, std::uint64_t height) {
-    // Each side is at most 2^32 here: the product cannot wrap.
-    if (width * height <= kMaxPicturePixels) return;
+    if (height == 0 || width <= kMaxPicturePixels / height) return;
     auto grouped = [](std::uint64_t n) {
         std::string digits = std::to_string(n);
         for (auto i = static_cast<std::ptrdiff_t>(digits.size()) - 3; i > 0; i -= 3)
