@@ -382,6 +382,62 @@ TEST_F(TopicsTest, RenameThroughTheDialog) {
     }
 }
 
+// The tool bar's boxes keep showing the open module while another one is
+// renamed, by its properties dialog or by F2 in its list, on both pages.
+TEST_F(TopicsTest, TheToolBarKeepsShowingTheOpenModuleWhenAnotherIsRenamed) {
+    struct Row {
+        const char* name;
+        bool popups;
+        bool byDialog;  // else F2
+    } rows[] = {
+        {"topic by its properties", false, true},
+        {"topic by F2", false, false},
+        {"popup by its properties", true, true},
+        {"popup by F2", true, false},
+    };
+    for (const Row& r : rows) {
+        SCOPED_TRACE(r.name);
+        auto w = StartWith({{"Contents", TopicKind::Topic, 5},
+                            {"EditT", TopicKind::Topic, 10},
+                            {"Intro", TopicKind::Topic, 20},
+                            {"EditP", TopicKind::Popup, 30},
+                            {"Def", TopicKind::Popup, 40}});
+        w->show();
+        w->activateWindow();
+        ASSERT_TRUE(QTest::qWaitForWindowActive(w.get()));
+        const char* list = r.popups ? "lstPopups" : "lstTopics";
+        const char* open = r.popups ? "EditP" : "EditT";
+        const char* other = r.popups ? "Def" : "Intro";
+        auto* shown = Child<QComboBox>(*w, r.popups ? "cboPopups" : "cboTopics");
+        auto* notShown = Child<QComboBox>(*w, r.popups ? "cboTopics" : "cboPopups");
+        ShowPage(*w, r.popups ? 1 : 0);
+        OpenRow(*w, list, open);
+        ASSERT_EQ(shown->currentText(), open);
+
+        Select(*w, list, other);
+        if (r.byDialog) {
+            ui.ExpectDialog(r.popups ? "frmPopupProps" : "frmTopicProps", [&](QDialog& d) {
+                d.findChild<QLineEdit*>(r.popups ? "txtPopupName" : "txtTopicName")->setText("Renamed2");
+                return ClickOk(d);
+            });
+            ui.ExpectMessage(MsgKind::Confirmation, r.popups ? qm::kMsgPopupRenamed : qm::kMsgTopicRenamed,
+                             MsgResult::No);
+            Act(*w, "mnuProjectItemProperties")->trigger();
+        } else {
+            ui.ExpectInput(QStringLiteral("Renamed2"), r.popups ? "New popup name:" : "New topic name:");
+            QWidget* rows = Child<QListWidget>(*w, list);
+            rows->setFocus();
+            QTest::keyClick(rows, Qt::Key_F2);
+        }
+        ui.ExpectAllAnswered(r.name);
+        ASSERT_NE(w->Project().Topics.FindByName("Renamed2"), nullptr);
+        EXPECT_EQ(CurrentName(*w), open);
+        EXPECT_EQ(shown->currentText(), open);
+        EXPECT_EQ(notShown->currentIndex(), -1);
+        EXPECT_TRUE(ComboItems(*w, r.popups ? "cboPopups" : "cboTopics").contains("Renamed2"));
+    }
+}
+
 // An open leaves the list in name order; whatever changes its rows after
 // that (a sort by ID, a row added at the end, a rename), a sort by name
 // puts them in name order again.
