@@ -19,6 +19,17 @@ namespace {
 
 using qmtest::TagsOf;
 
+// The records an RTF file's text makes, through the whole road.
+std::vector<std::unique_ptr<TTopicNode>> RecordsOf(const std::string& text) {
+    StringList pages;
+    int count = 0;
+    TFootnotesList notes;
+    ParseRtfFile(text, pages, count, notes);
+    std::vector<std::unique_ptr<TTopicNode>> list;
+    CreateImportedTopics(count, pages, notes, nullptr, list);
+    return list;
+}
+
 // ---------------------------------------------------------------------------
 // Footnotes
 
@@ -82,12 +93,7 @@ TEST(ParseRtfFile, FootnotesKeepTheirQuotes) {
         "{\\rtf1\\ansi #{\\footnote Intro}${\\footnote The \\ldblquote One\\rdblquote }"
         "K{\\footnote it\\rquote s;a\\endash b}+{\\footnote seq\\emdash 1}*{\\footnote \\bullet tag}"
         "!{\\footnote JumpId(\\lquote a.hlp\\rquote ,\\lquote x\\rquote )}Text.\\par}";
-    StringList pages;
-    int count = 0;
-    TFootnotesList notes;
-    ParseRtfFile(text, pages, count, notes);
-    std::vector<std::unique_ptr<TTopicNode>> list;
-    CreateImportedTopics(count, pages, notes, nullptr, list);
+    const auto list = RecordsOf(text);
     ASSERT_EQ(list.size(), 1u);
     const TTopicNode& t = *list[0];
     EXPECT_EQ(t.GetTitle(), "The \x93One\x94");
@@ -356,12 +362,7 @@ TEST(ParseRtfFile, AJumpWhoseUnderlineStartsOnTheMarkBeforeIsALink) {
     const std::string text =
         "{\\rtf1\\ansi #{\\footnote T1}Intro{\\uldb \\par }\\pard {\\listtext \\'b7\\tab}\\ls1\\fi-360\\li360 "
         "{\\uldb Go}{\\v T2}\\par\\page #{\\footnote T2}Two.\\par}";
-    StringList pages;
-    int count = 0;
-    TFootnotesList notes;
-    ParseRtfFile(text, pages, count, notes);
-    std::vector<std::unique_ptr<TTopicNode>> list;
-    CreateImportedTopics(count, pages, notes, nullptr, list);
+    const auto list = RecordsOf(text);
     ASSERT_EQ(list.size(), 2u);
     EXPECT_EQ(TagsOf(list[0]->Text), (std::vector<std::string>{"<LINK TOPIC=\"T2\">", "</LINK>"}));
     EXPECT_NE(StripRtf(list[0]->Text).find("<LINK TOPIC=\"T2\">Go</LINK>"), std::string::npos) << list[0]->Text;
