@@ -9,6 +9,7 @@
 #include "editor/richtext2.h"
 #include "formats/idconstants.h"
 #include "mainwindow/maincontext.h"
+#include "mainwindow/outputfiles.h"
 #include "model/options.h"
 #include "model/project.h"
 #include "platform/qtcp1252.h"
@@ -148,14 +149,16 @@ void TBuildCommands::actCompileExecute() {
     }
     ctx_.StoreCurrentModule();
     try {
-        if (options.SaveBeforeCompile) project.SaveToFile(project.FileName);
         status.SetStatus(QStringLiteral("Preprocessing modules..."));
         ctx_.ClearBuildLog();
         const std::string projectFolder = ProjectFolder(project);
         const TPathMapper mapPath =
             availability == CompilerAvailability::ThroughWine ? TPathMapper(MapPathForWine) : TPathMapper(MapPathAsIs);
         const std::string workFolder = WithoutTrailingSeparator(work);
-        const std::string hpj = WriteProjectFile(project, projectFolder, workFolder, mapPath);
+        // Everything is checked, and the topics written into the work folder,
+        // before anything is written beside the project: a build that stops
+        // leaves the project's folder as it was.
+        const THelpProjectFile hpj = MakeProjectFile(project, projectFolder, workFolder, mapPath);
         const TCheckSettings checks = CheckSettingsFrom(options);
         QElapsedTimer timer;
         timer.start();
@@ -173,6 +176,17 @@ void TBuildCommands::actCompileExecute() {
             status.SetStatus(QString::fromLatin1(kMsgCouldNotCompile));
             return;
         }
+        std::vector<TOutputFile> outputs{{hpj.Path, IsOwnHelpProject}};
+        for (TOutputFile& f :
+             IdConstantOutputs(project, project.MakeCppInclude, project.MakeVbInclude, project.MakePascalInclude))
+            outputs.push_back(std::move(f));
+        if (!MayReplaceOutputs(ui, outputs)) {
+            status.SetReady();
+            ClearTempFolder();
+            return;
+        }
+        if (options.SaveBeforeCompile) project.SaveToFile(project.FileName);
+        WriteProjectFile(hpj);
         std::error_code ec;
         const std::string gid = HelpIndexPath(project);
         const std::string existingGid = FindFileInFolder(ExtractFilePath(gid), ExtractFileName(gid));
@@ -181,8 +195,8 @@ void TBuildCommands::actCompileExecute() {
         CompilerCall call;
         call.compilerFile = compiler;
         call.switches = CompilerSwitches(options.AcViewCnt, options.AcDoNothing, options.AcViewCurrent);
-        call.projectFile = hpj;
-        call.workingFolder = ExtractFilePath(hpj);
+        call.projectFile = hpj.Path;
+        call.workingFolder = ExtractFilePath(hpj.Path);
         status.SetStatus(QStringLiteral("Compiling help file..."));
         const CompilerResult result = ui.Compiler().Run(call);
         if (!result.started) {

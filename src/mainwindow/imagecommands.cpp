@@ -4,8 +4,10 @@
 #include <QImageReader>
 #include <QMainWindow>
 #include <QScreen>
+#include <QString>
 #include <algorithm>
 #include <climits>
+#include <cstdint>
 #include <vector>
 
 #include "editor/richtext2.h"
@@ -68,14 +70,30 @@ std::string ShgEditorProgram(const std::string& programFolder) {
     return program + kShgEditorFile;
 }
 
-QImage LoadPreviewPicture(const std::string& path) {
-    if (SameText(ExtractExtension(path), "SHG")) {
+QImage LoadPreviewPicture(const std::string& path, QString& whyNot) {
+    const std::string extension = ExtractExtension(path);
+    if (SameText(extension, "SHG")) {
         TShg shg;
         shg.LoadFromFile(path);
         return shg.Bitmap ? shgedit::DibToImage(*shg.Bitmap) : QImage();
     }
+    // No packaged reader of metafiles is small and safe enough to take
+    // such a file from anywhere.
+    if (SameText(extension, "WMF") || SameText(extension, "EMF")) {
+        whyNot = QStringLiteral("The picture \"%1\" is a Windows metafile, which cannot be previewed here.")
+                     .arg(FromCp1252(path));
+        return {};
+    }
     QImageReader reader(FilePath(path));
-    return reader.read();
+    // The size from the file's header, before any pixel is read.
+    if (const QSize size = reader.size(); size.isValid())
+        CheckPictureSize(static_cast<std::uint64_t>(std::max(size.width(), 0)),
+                         static_cast<std::uint64_t>(std::max(size.height(), 0)));
+    QImage picture = reader.read();
+    if (picture.isNull())
+        whyNot = QStringLiteral("The picture \"%1\" cannot be previewed here: %2.")
+                     .arg(FromCp1252(path), reader.errorString());
+    return picture;
 }
 
 QSize ViewerClientSize(QSize picture, QSize screen) {
@@ -121,7 +139,13 @@ void TImageCommands::actViewImageExecute() {
     if (name.empty()) return;
     const std::string path = locate(name);
     if (path.empty()) return;
-    const QImage picture = LoadPreviewPicture(path);
+    QString whyNot;
+    const QImage picture = LoadPreviewPicture(path, whyNot);
+    // Never an empty viewer: the user is told why there is nothing to see.
+    if (picture.isNull()) {
+        ctx_.Ui().Information(whyNot);
+        return;
+    }
     TfrmImgView view(&ctx_.Window());
     view.SetGraphic(picture);
     view.setWindowTitle(FromCp1252(path));

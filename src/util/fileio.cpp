@@ -223,8 +223,8 @@ std::size_t ReadSome(int fd, char* to, std::size_t room, std::string_view path) 
     }
 }
 
-std::string ReadRegularFile(std::string_view path, bool followLinks, std::uintmax_t maxBytes, OverLimit over) {
-    const fs::path native = ToFsPath(path);
+std::string ReadRegularFile(std::string_view path, const fs::path& native, bool followLinks, std::uintmax_t maxBytes,
+                            OverLimit over) {
     std::uintmax_t size = 0;
     Fd f;
     f.fd = OpenRegularFile(path, native, followLinks, maxBytes, over, size);
@@ -257,11 +257,15 @@ std::string ReadRegularFile(std::string_view path, bool followLinks, std::uintma
 }  // namespace
 
 std::string ReadWholeFile(std::string_view path, std::uintmax_t maxBytes) {
-    return ReadRegularFile(path, true, maxBytes, OverLimit::Refuse);
+    return ReadRegularFile(path, ToFsPath(path), true, maxBytes, OverLimit::Refuse);
+}
+
+std::string ReadWholeNativeFile(const fs::path& path, std::uintmax_t maxBytes) {
+    return ReadRegularFile(FromFsPath(path), path, true, maxBytes, OverLimit::Refuse);
 }
 
 std::string ReadWholeFileNoFollow(std::string_view path, std::size_t maxBytes) {
-    return ReadRegularFile(path, false, maxBytes, OverLimit::Cut);
+    return ReadRegularFile(path, ToFsPath(path), false, maxBytes, OverLimit::Cut);
 }
 
 FileReader::FileReader(std::string_view path, std::uintmax_t maxBytes) : path_(path) {
@@ -471,9 +475,8 @@ enum class OverLimit { Refuse, Cut };
 // Opens a file on a disk for reading and gives its size (false for `sized`
 // when the system cannot tell it); a file over `maxBytes` is refused when
 // `over` refuses it.
-HANDLE OpenRegularFile(std::string_view path, bool followLinks, std::uintmax_t maxBytes, OverLimit over,
-                       LARGE_INTEGER& size, bool& sized) {
-    const fs::path native = ToFsPath(path);
+HANDLE OpenRegularFile(std::string_view path, const fs::path& native, bool followLinks, std::uintmax_t maxBytes,
+                       OverLimit over, LARGE_INTEGER& size, bool& sized) {
     Handle f;
     // Not following, a link is opened itself and refused below, so the file
     // checked is the file read.
@@ -506,11 +509,12 @@ std::size_t ReadSome(HANDLE h, char* to, std::size_t room, std::string_view path
     return static_cast<std::size_t>(n);
 }
 
-std::string ReadRegularFile(std::string_view path, bool followLinks, std::uintmax_t maxBytes, OverLimit over) {
+std::string ReadRegularFile(std::string_view path, const fs::path& native, bool followLinks, std::uintmax_t maxBytes,
+                            OverLimit over) {
     LARGE_INTEGER size{};
     bool sized = false;
     Handle f;
-    f.h = OpenRegularFile(path, followLinks, maxBytes, over, size, sized);
+    f.h = OpenRegularFile(path, native, followLinks, maxBytes, over, size, sized);
     const auto readSome = [&](char* to, std::size_t room) { return ReadSome(f.h, to, room, path); };
     const auto overLimit = [&](std::string& data) {
         if (over == OverLimit::Refuse) throw CreateFileTooLargeError(std::string(path), maxBytes);
@@ -547,11 +551,15 @@ std::string ReadRegularFile(std::string_view path, bool followLinks, std::uintma
 }  // namespace
 
 std::string ReadWholeFile(std::string_view path, std::uintmax_t maxBytes) {
-    return ReadRegularFile(path, true, maxBytes, OverLimit::Refuse);
+    return ReadRegularFile(path, ToFsPath(path), true, maxBytes, OverLimit::Refuse);
+}
+
+std::string ReadWholeNativeFile(const fs::path& path, std::uintmax_t maxBytes) {
+    return ReadRegularFile(FromFsPath(path), path, true, maxBytes, OverLimit::Refuse);
 }
 
 std::string ReadWholeFileNoFollow(std::string_view path, std::size_t maxBytes) {
-    return ReadRegularFile(path, false, maxBytes, OverLimit::Cut);
+    return ReadRegularFile(path, ToFsPath(path), false, maxBytes, OverLimit::Cut);
 }
 
 int WriteNewFile(std::string_view path, std::span<const std::string_view> parts) {
@@ -591,7 +599,7 @@ int WriteNewFile(std::string_view path, std::span<const std::string_view> parts)
 FileReader::FileReader(std::string_view path, std::uintmax_t maxBytes) : path_(path) {
     LARGE_INTEGER size{};
     bool sized = false;
-    handle_ = OpenRegularFile(path, true, maxBytes, OverLimit::Refuse, size, sized);
+    handle_ = OpenRegularFile(path, ToFsPath(path), true, maxBytes, OverLimit::Refuse, size, sized);
     if (!sized) {
         ::CloseHandle(static_cast<HANDLE>(handle_));
         FailWin(path, true, ERROR_ACCESS_DENIED);

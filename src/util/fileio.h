@@ -31,6 +31,9 @@ inline constexpr std::uintmax_t kNoSizeLimit = static_cast<std::uintmax_t>(-1);
 // Reads a whole file. Throws EFileAccess in its access form for `path`, and
 // EFileTooLarge (before reading anything) for a file over `maxBytes`.
 std::string ReadWholeFile(std::string_view path, std::uintmax_t maxBytes = kNoSizeLimit);
+// The same for a path the platform gave (the user's settings file), which
+// need not fit the model's code page; messages name it as the model would.
+std::string ReadWholeNativeFile(const std::filesystem::path& path, std::uintmax_t maxBytes);
 
 // Reads a regular file, refusing a symbolic link in its place (for files in a
 // folder where a link could have been planted): a link raises EFileAccess in

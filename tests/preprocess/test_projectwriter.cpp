@@ -65,13 +65,12 @@ TEST(StoredColors, SystemColoursAreResolved) {
     EXPECT_EQ(ResolveStoredColor(0x8000000Fu), 0x00C8D0D4u);  // button face
 }
 
+// The options section: the lines after the mark up to the first empty one.
 std::string Options(const TProject& p) {
     const StringList lines = SplitLines(HelpProjectText(p, "C:\\Temp\\Quillmark"));
+    EXPECT_EQ(lines.front(), kHelpProjectMark);
     std::string out;
-    for (const std::string& l : lines) {
-        if (l.empty()) break;
-        out += l + "\n";
-    }
+    for (std::size_t i = 1; i < lines.size() && !lines[i].empty(); ++i) out += lines[i] + "\n";
     return out;
 }
 
@@ -130,13 +129,14 @@ TEST(HelpProjectText, FirstWindowMacrosGoUnderConfig) {
     w.Y = 0;
     w.Macros = {"BrowseButtons()", "CB(`x',`y',`z')"};
     EXPECT_EQ(HelpProjectText(p, "C:\\Temp\\Quillmark\\"),
-              "[OPTIONS]\r\nTITLE=\r\nCOMPRESS=NO\r\nCONTENTS=Intro\r\nREPORT=YES\r\n"
-              "ERRORLOG=C:\\Temp\\Quillmark\\hcwreport.log\r\nBMROOT=D:\\Help\r\n\r\n"
-              "[FILES]\r\nC:\\Temp\\Quillmark\\Intro.rtf\r\n\r\n"
-              "[WINDOWS]\r\nspecial=\"\",(-5,0,600,480),27652,(r16777215),(r16777215),f4\r\n\r\n"
-              "[CONFIG]\r\nBrowseButtons()\r\nCB(`x',`y',`z')\r\n\r\n"
-              "[MAP]\r\nIntro 5\r\n\r\n"
-              "[INCLUDE]\r\n\r\n[EXCLUDE]\r\n");
+              std::string(kHelpProjectMark) +
+                  "\r\n[OPTIONS]\r\nTITLE=\r\nCOMPRESS=NO\r\nCONTENTS=Intro\r\nREPORT=YES\r\n"
+                  "ERRORLOG=C:\\Temp\\Quillmark\\hcwreport.log\r\nBMROOT=D:\\Help\r\n\r\n"
+                  "[FILES]\r\nC:\\Temp\\Quillmark\\Intro.rtf\r\n\r\n"
+                  "[WINDOWS]\r\nspecial=\"\",(-5,0,600,480),27652,(r16777215),(r16777215),f4\r\n\r\n"
+                  "[CONFIG]\r\nBrowseButtons()\r\nCB(`x',`y',`z')\r\n\r\n"
+                  "[MAP]\r\nIntro 5\r\n\r\n"
+                  "[INCLUDE]\r\n\r\n[EXCLUDE]\r\n");
 }
 
 // A compiler that runs natively gets native paths; one under wine gets the
