@@ -217,32 +217,37 @@ TTagGroups::TTagGroups(std::string_view text) : text_(text) {
         const std::size_t count = lts_.size() - first;
         for (std::size_t k = 0; k < count; ++k) {
             const std::string_view stretch = Stretch(text, lts_.data() + first, count, gt, k);
-            std::string& plain = plain_.emplace_back();
-            if (HoldsRtf(stretch)) plain = AsciiUpperStr(StripRtf(stretch));
+            const bool rtf = HoldsRtf(stretch);
+            rtf_.push_back(rtf ? 1 : 0);
             // Stripping can make a "<" of a "\'3c" as well.
-            const std::string_view seen = plain.empty() ? stretch.substr(0, 2) : std::string_view(plain);
-            for (std::size_t i = 0; i + 1 < seen.size(); ++i)
-                if (seen[i] == '<') firsts_.set(static_cast<unsigned char>(AsciiUpper(seen[i + 1])));
+            const std::string plain = rtf ? StripRtf(stretch) : std::string(stretch.substr(0, 2));
+            for (std::size_t i = 0; i + 1 < plain.size(); ++i)
+                if (plain[i] == '<') firsts_.set(static_cast<unsigned char>(AsciiUpper(plain[i + 1])));
         }
         groups_.push_back({lts_.size(), gt});
         lt = next;
     }
 }
 
+bool TTagGroups::MayHold(std::string_view name) const {
+    return name.empty() || firsts_.test(static_cast<unsigned char>(AsciiUpper(name[0])));
+}
+
 std::vector<TTagSpan> ScanTags(const TTagGroups& groups, std::string_view name) {
     const std::string pattern = TagPattern(name);
     std::vector<TTagSpan> hits;
     // Most names stand in no tag of a text: their scan reads nothing.
-    if (!groups.firsts_.test(static_cast<unsigned char>(pattern.size() > 1 ? pattern[1] : '<'))) return hits;
+    if (!groups.MayHold(name)) return hits;
     std::size_t first = 0;
     for (const std::pair<std::size_t, std::size_t>& group : groups.groups_) {
         const std::size_t end = group.first, gt = group.second;
         const std::size_t* lts = groups.lts_.data() + first;
-        const std::string* plain = groups.plain_.data() + first;
+        const char* rtf = groups.rtf_.data() + first;
         const std::size_t count = end - first;
         const auto holds = [&](std::size_t k) {
-            if (plain[k].empty()) return StartsWithUpper(Stretch(groups.text_, lts, count, gt, k), pattern);
-            return plain[k].find(pattern) != std::string::npos;
+            const std::string_view stretch = Stretch(groups.text_, lts, count, gt, k);
+            if (!rtf[k]) return StartsWithUpper(stretch, pattern);
+            return AsciiUpperStr(StripRtf(stretch)).find(pattern) != std::string::npos;
         };
         MarkGroup(lts, count, gt, holds, [&](TTagSpan span) {
             hits.push_back(span);

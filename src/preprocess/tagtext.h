@@ -53,6 +53,9 @@ public:
     // `text` must outlive the object and stay unchanged.
     explicit TTagGroups(std::string_view text);
     std::string_view Text() const { return text_; }
+    // False when no tag named `name` can stand in the text: no "<" of it is
+    // followed by the name's first letter, RTF codes stripped.
+    bool MayHold(std::string_view name) const;
 
 private:
     friend std::vector<TTagSpan> ScanTags(const TTagGroups& groups, std::string_view name);
@@ -61,9 +64,7 @@ private:
     // stripped: a name whose first letter is not among them names no tag.
     std::bitset<256> firsts_;
     std::vector<std::size_t> lts_;  // the "<" of every group, in order
-    // Per "<": its piece up to the next "<" (or the ">") without RTF, upper
-    // case, when the piece holds RTF codes; empty when it is its own form.
-    std::vector<std::string> plain_;
+    std::vector<char> rtf_;         // per "<": whether its piece holds RTF codes
     // Per group: the index in lts_ past its last "<", and its ">".
     std::vector<std::pair<std::size_t, std::size_t>> groups_;
 };

@@ -735,7 +735,7 @@ std::string PreprocessTopic(const TPassContext& ctx, TAnchorTable& anchors, TUnr
     run([&](const TTagGroups* g) {
         std::vector<std::string> unclosedRows;
         std::optional<std::string> rows;
-        if (!ScanTags(*g, "RTF").empty()) rows = AssembleTableRows(text, &unclosedRows);
+        if (g->MayHold("RTF")) rows = AssembleTableRows(text, &unclosedRows);
         for (const std::string& row : unclosedRows)
             ctx.Log.AddNext(1, Check::UnclosedTableRow, row, ctx.Topic.Id(), ctx.Topic.Name.View());
         if (!rows) return false;
