@@ -115,6 +115,16 @@ std::string MakeHotspots(std::size_t bytes) {
     return rtf;
 }
 
+// The worst RTF for the pages: page break after page break, each an empty
+// page (one footnote names the first, so the file makes a topic).
+std::string MakeEmptyPages(std::size_t bytes) {
+    std::string rtf = "{\\rtf1\\ansi #{\\footnote First}Text\\par ";
+    rtf.reserve(bytes + 16);
+    while (rtf.size() < bytes) rtf += "\\page";
+    rtf += "}";
+    return rtf;
+}
+
 struct Case {
     const char* name;
     const char* reader;  // what the child runs
@@ -131,7 +141,9 @@ const Case kCases[] = {
     {"import-rtf-help", "importrtf", MakeHelpRtf},
     {"import-rtf-empty-paragraphs", "importrtf", MakeEmptyParagraphs},
     {"import-rtf-hotspots", "importrtf", MakeHotspots},
+    {"import-rtf-empty-pages", "importrtf", MakeEmptyPages},
     {"import-hpj-help", "hpj", MakeHelpRtf},
+    {"import-hpj-empty-pages", "hpj", MakeEmptyPages},
 };
 
 // ------------------------------------------------------------- the child

@@ -2,7 +2,8 @@
 // embedded pictures and tables, and the records made from them. Besides not
 // crashing, every record must have a valid, unique name (so no name can leave
 // the build's work folder), every page its footnote record, and every picture
-// kept a whole image file of its kind.
+// kept a whole image file of its kind. The sniff that tells an RTF file from
+// others runs on the same bytes.
 #include <cstdint>
 #include <cstdlib>
 #include <memory>
@@ -10,6 +11,7 @@
 #include <unordered_set>
 #include <vector>
 
+#include "import/importkind.h"
 #include "import/importobjects.h"
 #include "import/importrtf.h"
 #include "preprocess/topicwriter.h"
@@ -49,6 +51,9 @@ private:
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     std::string text(reinterpret_cast<const char*>(data), size);
+    // A file's kind is judged from its first bytes before any import reads it.
+    for (const qm::TImportFilter chosen : {qm::TImportFilter::Rtf, qm::TImportFilter::Text, qm::TImportFilter::Hpj})
+        (void)qm::ImportKindOf(size % 2 ? "hpj" : "", std::string_view(text).substr(0, qm::kImportHeadBytes), chosen);
     qm::StringList pages;
     int count = 0;
     qm::TFootnotesList footnotes;

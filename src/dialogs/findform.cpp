@@ -15,6 +15,7 @@
 #include <QVBoxLayout>
 
 #include "platform/uiservices.h"
+#include "widgets/dialoghelpers.h"
 
 namespace qm {
 
@@ -41,13 +42,7 @@ TSearchForm::TSearchForm(UiServices& ui, const QString& name, const QString& cap
     setModal(false);
     setWindowFlag(Qt::WindowContextHelpButtonHint, false);
 
-    cboFind = new QComboBox(this);
-    cboFind->setObjectName(QStringLiteral("cboFind"));
-    cboFind->setEditable(true);
-    // Only Find Next and Replace fill the history, never the Enter key.
-    cboFind->setInsertPolicy(QComboBox::NoInsert);
-    cboFind->setSizeAdjustPolicy(QComboBox::AdjustToMinimumContentsLengthWithIcon);
-    cboFind->setMinimumContentsLength(30);
+    cboFind = MakeHistoryBox(this, "cboFind");
     lblFind = new QLabel(QStringLiteral("Fin&d:"), this);
     lblFind->setObjectName(QStringLiteral("lblFind"));
     lblFind->setBuddy(cboFind);
@@ -129,6 +124,22 @@ TSearchForm::TSearchForm(UiServices& ui, const QString& name, const QString& cap
     ShowState();
 }
 
+QComboBox* TSearchForm::MakeHistoryBox(QWidget* parent, const char* name) {
+    auto* box = new QComboBox(parent);
+    box->setObjectName(QString::fromLatin1(name));
+    box->setEditable(true);
+    // Only Find Next and Replace fill the history, never the Enter key.
+    box->setInsertPolicy(QComboBox::NoInsert);
+    // No completion from the history: it matches without regard to case and
+    // would put a history entry over what was typed ("ABC" becoming "abc"),
+    // and without a completer the box matches its entries case-sensitively
+    // when it loses the focus. The history stays in the drop-down list.
+    box->setCompleter(nullptr);
+    box->setSizeAdjustPolicy(QComboBox::AdjustToMinimumContentsLengthWithIcon);
+    box->setMinimumContentsLength(30);
+    return box;
+}
+
 QString TSearchForm::GetFindText() const { return cboFind->currentText(); }
 
 void TSearchForm::SetFindText(const QString& text) {
@@ -162,6 +173,10 @@ void TSearchForm::showEvent(QShowEvent* event) {
     }
     ShowState();
     QDialog::showEvent(event);
+    FocusFindText();
+}
+
+void TSearchForm::FocusFindText() {
     cboFind->setFocus();
     cboFind->lineEdit()->selectAll();
 }
@@ -195,12 +210,7 @@ void TSearchForm::ScopeChosen(int scope) {
     // run forward through each module, so the direction waits unchanged.
     const bool current = scope == kScopeCurrentText;
     lblDirection->setEnabled(current);
-    cboDirection->setEnabled(current);
-    QPalette palette = cboDirection->palette();
-    const QColor field = current ? QColor(Qt::white) : QColor(0xC0, 0xC0, 0xC0);
-    palette.setColor(QPalette::Base, field);
-    palette.setColor(QPalette::Button, field);
-    cboDirection->setPalette(palette);
+    SetFieldEnabled(cboDirection, current);
     UpdateButtons();
 }
 

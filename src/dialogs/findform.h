@@ -50,6 +50,8 @@ public:
     void SetFindText(const QString& text);
     // Exact, case-sensitive comparison with each history entry.
     bool IsInFindHistory(const QString& text) const;
+    // The focus in cboFind with its text selected, ready to be typed over.
+    void FocusFindText();
 
     QLabel* lblFind = nullptr;
     QComboBox* cboFind = nullptr;
@@ -79,6 +81,9 @@ protected:
     void ShowState();
     // The enabling of the command buttons; the replace form adds its own.
     virtual void UpdateButtons();
+    // An editable box that shows exactly what was typed, with a history
+    // that only the form's commands fill.
+    static QComboBox* MakeHistoryBox(QWidget* parent, const char* name);
     // Puts a text that is not empty and not yet in `box`'s list at its top.
     static void AddToHistory(QComboBox* box, const QString& text);
     static bool InHistory(const QComboBox* box, const QString& text);

@@ -3,11 +3,33 @@
 #include <QCheckBox>
 #include <QComboBox>
 #include <QDialogButtonBox>
+#include <QFile>
+#include <QFileInfo>
 #include <QGridLayout>
 #include <QHBoxLayout>
 #include <QPushButton>
 
+#include "import/importkind.h"
+
 namespace qm {
+
+namespace {
+
+// What the file is, by its extension and its first bytes; the type
+// selected in the dialog where they say nothing clear.
+TImportKind KindOfFile(const QString& fileName, int filterIndex) {
+    const QFileInfo info(fileName);
+    QByteArray head;
+    // Only a plain file is looked into: reading a pipe could wait for ever.
+    if (QFile file(fileName); info.isFile() && file.open(QIODevice::ReadOnly))
+        head = file.read(static_cast<qint64>(kImportHeadBytes));
+    const QByteArray extension = info.suffix().toUtf8();
+    return static_cast<TImportKind>(ImportKindOf(std::string_view(extension.constData(), extension.size()),
+                                                 std::string_view(head.constData(), head.size()),
+                                                 static_cast<TImportFilter>(filterIndex)));
+}
+
+}  // namespace
 
 TImportDlg::TImportDlg(QWidget* parent) : QFileDialog(parent) {
     setObjectName(QStringLiteral("dlgImport"));
@@ -92,8 +114,9 @@ void TImportDlg::done(int result) {
         const QStringList files = selectedFiles();
         fileName_ = files.isEmpty() ? QString() : files.front();
         accepted_ = !fileName_.isEmpty();
-        useFootnotes_ = accepted_ && chkFootnotes_->isEnabled() && chkFootnotes_->isChecked();
         if (!accepted_) return;  // nothing chosen: stay open
+        kind_ = KindOfFile(fileName_, FilterIndex());
+        useFootnotes_ = kind_ == TImportKind::Rtf && chkFootnotes_->isEnabled() && chkFootnotes_->isChecked();
     } else {
         accepted_ = false;
         useFootnotes_ = false;

@@ -47,10 +47,13 @@ public:
     // Selects a file type (out-of-range values select the first) and applies
     // the footnote rule to it.
     void SetFilterIndex(int index);
-    // The import that FilterIndex stands for.
-    TImportKind Kind() const { return static_cast<TImportKind>(FilterIndex()); }
-    // The state of the "Use footnotes" box when the dialog closed with a file;
-    // false for text and project files.
+    // The import the file gets. Once a file is chosen, what the file is
+    // decides (its extension, and its first bytes where they are clear,
+    // `ImportKindOf`), not the type left selected: a project named under the
+    // RTF type is imported as a project. Before that, the selected type.
+    TImportKind Kind() const { return accepted_ ? kind_ : static_cast<TImportKind>(FilterIndex()); }
+    // The state of the "Use footnotes" box when the dialog closed with an RTF
+    // file; false for text and project files.
     bool UseFootnotes() const { return useFootnotes_; }
     // The folder shown first.
     void SetInitialDir(const QString& dir);
@@ -72,6 +75,7 @@ private:
     int lastIndex_ = -1;              // the type the rule last saw
     bool accepted_ = false;
     bool useFootnotes_ = false;
+    TImportKind kind_ = TImportKind::Rtf;  // of the chosen file
     QString fileName_;
 };
 

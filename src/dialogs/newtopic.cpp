@@ -15,6 +15,7 @@
 #include "platform/qtcp1252.h"
 #include "util/qorstring.h"
 #include "widgets/commandguard.h"
+#include "widgets/dialoghelpers.h"
 
 namespace qm {
 
@@ -87,11 +88,8 @@ TfrmNewTopic::TfrmNewTopic(UiServices& ui, const TProject& project, QWidget* par
 
 void TfrmNewTopic::ShowLinkChoice() {
     const bool other = optLinkOut->isChecked();
-    txtHelpFile->setEnabled(other);
+    SetFieldEnabled(txtHelpFile, other);
     cmdBrowseFile->setEnabled(other);
-    QPalette palette = txtHelpFile->palette();
-    palette.setColor(QPalette::All, QPalette::Base, other ? QColor(Qt::white) : QColor(192, 192, 192));
-    txtHelpFile->setPalette(palette);
 }
 
 void TfrmNewTopic::BrowseFileClick() {

@@ -127,8 +127,12 @@ TfrmDicEdit::TfrmDicEdit(UiServices& ui, const std::string& name, DiskPath file,
     setWindowTitle(QStringLiteral("Personal Dictionary - %1").arg(FromCp1252(name)));
     txtWords = Named(new QPlainTextEdit(this), QStringLiteral("txtWords"));
     txtWords->setMinimumSize(280, 300);
+    // A word holds no tab: Tab moves on to the buttons, as in every other box.
+    txtWords->setTabChangesFocus(true);
+    auto* lblWords = Named(new QLabel(QStringLiteral("&Words, one a line:"), this), QStringLiteral("lblWords"));
+    lblWords->setBuddy(txtWords);
     auto* layout = new QVBoxLayout(this);
-    layout->addWidget(new QLabel(QStringLiteral("&Words, one a line:"), this));
+    layout->addWidget(lblWords);
     layout->addWidget(txtWords, 1);
     layout->addWidget(MakeStandardButtons(false));
     if (FileExists(file_)) {

@@ -337,12 +337,7 @@ void TfrmProjectOptions::PrefixRule() {
     const bool on =
         chkMakeCppInclude->isChecked() || chkMakeVbInclude->isChecked() || chkMakeDelphiInclude->isChecked();
     lblIdPrefix->setEnabled(on);
-    txtIdPrefix->setEnabled(on);
-    QPalette palette = txtIdPrefix->palette();
-    const QColor base = on ? QColor(Qt::white) : QColor(192, 192, 192);
-    for (QPalette::ColorGroup g : {QPalette::Active, QPalette::Inactive, QPalette::Disabled})
-        palette.setColor(g, QPalette::Base, base);
-    txtIdPrefix->setPalette(palette);
+    SetFieldEnabled(txtIdPrefix, on);
 }
 
 void TfrmProjectOptions::PageChanged(int index) {

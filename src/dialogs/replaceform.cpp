@@ -10,12 +10,7 @@ namespace qm {
 
 TfrmReplace::TfrmReplace(UiServices& ui, QWidget* owner)
     : TSearchForm(ui, QStringLiteral("frmReplace"), QStringLiteral("Replace"), kHelpReplace, owner) {
-    cboReplace = new QComboBox(this);
-    cboReplace->setObjectName(QStringLiteral("cboReplace"));
-    cboReplace->setEditable(true);
-    cboReplace->setInsertPolicy(QComboBox::NoInsert);
-    cboReplace->setSizeAdjustPolicy(QComboBox::AdjustToMinimumContentsLengthWithIcon);
-    cboReplace->setMinimumContentsLength(30);
+    cboReplace = MakeHistoryBox(this, "cboReplace");
     lblReplace = new QLabel(QStringLiteral("Repla&ce:"), this);
     lblReplace->setObjectName(QStringLiteral("lblReplace"));
     lblReplace->setBuddy(cboReplace);

@@ -29,6 +29,48 @@ std::vector<Constant> ConstantsOfKind(const TProject& project, TopicKind kind) {
 
 std::string Repeat(char c, int n) { return std::string(static_cast<std::size_t>(n), c); }
 
+constexpr std::string_view kCppSuffix = "Help.h";
+constexpr std::string_view kVbSuffix = "Help.bas";
+constexpr std::string_view kPascalSuffix = "Help.pas";
+
+// The lines each file begins with, whatever the project holds: up to its
+// description.
+StringList CIdHeaderPrologue(std::string_view fileName) {
+    return {"#if !defined(_HELP_ID)",
+            "#define _HELP_ID",
+            "",
+            "/*" + Repeat('*', 62),
+            " Program     :",
+            " Version     :",
+            " Header      : " + std::string(fileName),
+            " Description : Help context ID constants for contextual help."};
+}
+
+StringList VbConstantsPrologue(std::string_view fileName) {
+    return {"Attribute VB_Name = \"" + RemoveExtension(fileName) + "\"",
+            "'" + Repeat('=', 62),
+            "'Program     :",
+            "'Version     :",
+            "'Module      : " + std::string(fileName),
+            "'Description : Help context ID constants for contextual help."};
+}
+
+StringList PascalIdUnitPrologue(std::string_view fileName) {
+    return {"Unit " + RemoveExtension(fileName) + ";",
+            "",
+            "{" + Repeat('=', 62),
+            " Program     :",
+            " Version     :",
+            " Unit        : " + std::string(fileName),
+            " Description : Help context ID constants for contextual help."};
+}
+
+StringList PrologueOf(std::string_view suffix, std::string_view fileName) {
+    if (suffix == kVbSuffix) return VbConstantsPrologue(fileName);
+    if (suffix == kPascalSuffix) return PascalIdUnitPrologue(fileName);
+    return CIdHeaderPrologue(fileName);
+}
+
 DiskPath WriteConstantFile(const TProject& project, std::string_view suffix,
                            std::string (*text)(const TProject&, std::string_view)) {
     if (project.FileName.empty()) throw Error("Project must be saved in order to export help ID constants.");
@@ -57,15 +99,7 @@ std::string IdConstantName(std::string_view prefix, std::string_view name) {
 
 std::string CIdHeaderText(const TProject& project, std::string_view fileName) {
     const std::string rule = "//" + Repeat('=', 53);
-    StringList l;
-    l.push_back("#if !defined(_HELP_ID)");
-    l.push_back("#define _HELP_ID");
-    l.push_back("");
-    l.push_back("/*" + Repeat('*', 62));
-    l.push_back(" Program     :");
-    l.push_back(" Version     :");
-    l.push_back(" Header      : " + std::string(fileName));
-    l.push_back(" Description : Help context ID constants for contextual help.");
+    StringList l = CIdHeaderPrologue(fileName);
     l.push_back("");
     l.push_back(" " + Repeat('*', 62) + "*/");
     l.push_back("");
@@ -88,13 +122,7 @@ std::string CIdHeaderText(const TProject& project, std::string_view fileName) {
 std::string VbConstantsText(const TProject& project, std::string_view fileName) {
     const std::string frame = "'" + Repeat('=', 62);
     const std::string rule = "'" + Repeat('=', 53);
-    StringList l;
-    l.push_back("Attribute VB_Name = \"" + RemoveExtension(fileName) + "\"");
-    l.push_back(frame);
-    l.push_back("'Program     :");
-    l.push_back("'Version     :");
-    l.push_back("'Module      : " + std::string(fileName));
-    l.push_back("'Description : Help context ID constants for contextual help.");
+    StringList l = VbConstantsPrologue(fileName);
     l.push_back("'");
     l.push_back(frame);
     l.push_back("");
@@ -114,14 +142,7 @@ std::string VbConstantsText(const TProject& project, std::string_view fileName) 
 
 std::string PascalIdUnitText(const TProject& project, std::string_view fileName) {
     const std::string rule = "    //" + Repeat('=', 53);
-    StringList l;
-    l.push_back("Unit " + RemoveExtension(fileName) + ";");
-    l.push_back("");
-    l.push_back("{" + Repeat('=', 62));
-    l.push_back(" Program     :");
-    l.push_back(" Version     :");
-    l.push_back(" Unit        : " + std::string(fileName));
-    l.push_back(" Description : Help context ID constants for contextual help.");
+    StringList l = PascalIdUnitPrologue(fileName);
     l.push_back("");
     l.push_back(" " + Repeat('=', 62) + "}");
     l.push_back("");
@@ -147,10 +168,40 @@ std::string PascalIdUnitText(const TProject& project, std::string_view fileName)
     return JoinLinesCrLf(l);
 }
 
-DiskPath WriteCIdHeader(const TProject& project) { return WriteConstantFile(project, "Help.h", CIdHeaderText); }
+bool IsOwnConstantFile(const DiskPath& path, std::string_view suffix) {
+    // A name Windows-1252 cannot hold was never written by this program.
+    const std::optional<std::string> name = path.FileName().ModelText();
+    if (!name) return false;
+    const StringList prologue = PrologueOf(suffix, *name);
+    std::string head;
+    try {
+        head = ReadWholeFileNoFollow(path, 4096);
+    } catch (const Error&) {
+        return false;
+    }
+    const StringList lines = SplitLines(head);
+    if (lines.size() <= prologue.size()) return false;
+    for (std::size_t i = 0; i < prologue.size(); ++i)
+        if (!SameText(lines[i], prologue[i])) return false;
+    return true;
+}
 
-DiskPath ExportVbConstants(const TProject& project) { return WriteConstantFile(project, "Help.bas", VbConstantsText); }
+std::vector<TOutputFile> IdConstantOutputs(const TProject& project, bool cpp, bool vb, bool pascal) {
+    std::vector<TOutputFile> out;
+    for (const auto& [wanted, suffix] :
+         {std::pair{cpp, kCppSuffix}, std::pair{vb, kVbSuffix}, std::pair{pascal, kPascalSuffix}})
+        if (wanted)
+            out.push_back({IdConstantFileName(project.FileName, suffix),
+                           [suffix = suffix](const DiskPath& path) { return IsOwnConstantFile(path, suffix); }});
+    return out;
+}
 
-DiskPath WritePascalIdUnit(const TProject& project) { return WriteConstantFile(project, "Help.pas", PascalIdUnitText); }
+DiskPath WriteCIdHeader(const TProject& project) { return WriteConstantFile(project, kCppSuffix, CIdHeaderText); }
+
+DiskPath ExportVbConstants(const TProject& project) { return WriteConstantFile(project, kVbSuffix, VbConstantsText); }
+
+DiskPath WritePascalIdUnit(const TProject& project) {
+    return WriteConstantFile(project, kPascalSuffix, PascalIdUnitText);
+}
 
 }  // namespace qm

@@ -4,8 +4,10 @@
 // named after it (<base>Help.h, <base>Help.bas, <base>Help.pas).
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "model/project.h"
+#include "util/ownfiles.h"
 
 namespace qm {
 
@@ -22,6 +24,16 @@ std::string IdConstantName(std::string_view prefix, std::string_view name);
 std::string CIdHeaderText(const TProject& project, std::string_view fileName);
 std::string VbConstantsText(const TProject& project, std::string_view fileName);
 std::string PascalIdUnitText(const TProject& project, std::string_view fileName);
+
+// Whether the file at `path` is a constant file of its kind (`suffix`) that
+// this program wrote: a regular file that begins with the lines every such
+// file begins with, up to its description (compared ignoring ASCII case, so
+// a project renamed only in case still knows its files).
+bool IsOwnConstantFile(const DiskPath& path, std::string_view suffix);
+
+// The constant files the three choices ask for, in the order they are
+// written, each with its IsOwnConstantFile test.
+std::vector<TOutputFile> IdConstantOutputs(const TProject& project, bool cpp, bool vb, bool pascal);
 
 // Write the files for the project's FileName (which must not be empty),
 // replacing any file of that name, and return the path written. A failure

@@ -1,9 +1,11 @@
 #include "import/import.h"
 
+#include <algorithm>
 #include <exception>
 #include <filesystem>
 #include <new>
 #include <optional>
+#include <unordered_map>
 #include <unordered_set>
 
 #include "import/importlinks.h"
@@ -568,12 +570,26 @@ std::string FollowAlias(const THpjFile& hpj, const std::string& name) {
     return it == ends.end() ? name : it->second;
 }
 
+// "1", "1 and 2", "1, 2 and 3".
+std::string ListOfNumbers(const std::vector<std::int32_t>& numbers) {
+    std::string out;
+    for (std::size_t i = 0; i < numbers.size(); ++i) {
+        if (i > 0) out += i + 1 == numbers.size() ? " and " : ", ";
+        out += std::to_string(numbers[i]);
+    }
+    return out;
+}
+
 // The context numbers of [MAP] and the aliases, for the records of the
-// project. A context string mapped twice keeps its first number; a context
-// string without a number of its own takes that of its first alias.
+// project. A context string mapped twice keeps its first number, and the
+// others are noted; a context string without a number of its own takes that
+// of its first alias.
 TTopicImportExtras ExtrasOf(const THpjFile& hpj, TImportNotes& notes) {
     TTopicImportExtras extras;
     extras.Notes = &notes;
+    // The numbers not kept, by context string in the order first met.
+    std::vector<std::pair<std::string, std::vector<std::int32_t>>> dropped;
+    std::unordered_map<std::string, std::size_t> droppedAt;
     const std::size_t n = std::min(hpj.MapIds.size(), hpj.MapValues.size());
     for (std::size_t i = 0; i < n; ++i) {
         const std::string id = CutAtNul(hpj.MapIds[i]);
@@ -583,8 +599,19 @@ TTopicImportExtras ExtrasOf(const THpjFile& hpj, TImportNotes& notes) {
                       " is not a context number.");
             continue;
         }
-        extras.Numbers.emplace(AsciiLowerStr(id), value);
+        const std::string key = AsciiLowerStr(id);
+        const auto [at, fresh] = extras.Numbers.emplace(key, value);
+        if (fresh || at->second == value) continue;
+        const auto [slot, first] = droppedAt.emplace(key, dropped.size());
+        if (first) dropped.emplace_back(id, std::vector<std::int32_t>());
+        std::vector<std::int32_t>& values = dropped[slot->second].second;
+        if (std::find(values.begin(), values.end(), value) == values.end()) values.push_back(value);
     }
+    for (const auto& [id, values] : dropped)
+        notes.Add((values.size() == 1 ? "The [MAP] number " : "The [MAP] numbers ") + ListOfNumbers(values) + " of " +
+                  Quoted(id) + (values.size() == 1 ? " was" : " were") + " not kept: " + Quoted(id) + " keeps " +
+                  std::to_string(extras.Numbers.at(AsciiLowerStr(id))) +
+                  ", its first number in [MAP], as a topic holds one.");
     const auto aliases = AliasesOf(hpj);
     extras.Aliases = FollowAliases(aliases, &notes);
     std::unordered_set<std::string> done;

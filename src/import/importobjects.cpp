@@ -778,9 +778,9 @@ StringList RawBitmaps(std::string_view s) {
     for (std::size_t at = s.find("\\{bm"); at != std::string_view::npos; at = s.find("\\{bm", at + 4)) {
         const std::size_t close = s.find("\\}", at);
         if (close == std::string_view::npos) break;
-        const std::string plain = Trim(StripRtf(s.substr(at + 2, close - at - 2)));  // "bmc file"
-        const std::size_t blank = plain.find(' ');
-        if (blank != std::string::npos) out.push_back(Trim(std::string_view(plain).substr(blank + 1)));
+        std::string command, file;
+        if (ReadBitmapCode(StripRtf(s.substr(at + 2, close - at - 2)), command, file) == TBitmapCode::Picture)
+            out.push_back(std::move(file));
     }
     return out;
 }
@@ -803,9 +803,8 @@ std::string_view DroppedTextPlace(std::string_view d) {
 
 class ObjectConverter {
 public:
-    ObjectConverter(std::string_view s, const TFootnotesList& footnotes, std::size_t firstPage, TPictureSink* sink,
-                    TImportNotes* notes)
-        : s_(s), footnotes_(footnotes), firstPage_(firstPage), sink_(sink), notes_(notes) {}
+    ObjectConverter(std::string_view s, const TPageFootnotes& footnotes, TPictureSink* sink, TImportNotes* notes)
+        : s_(s), footnotes_(footnotes), sink_(sink), notes_(notes) {}
 
     // The text with its tables and pictures replaced; false when it holds none.
     bool Run(std::string& out) {
@@ -866,8 +865,7 @@ public:
 
 private:
     std::string_view s_;
-    const TFootnotesList& footnotes_;
-    std::size_t firstPage_;
+    const TPageFootnotes& footnotes_;
     TPictureSink* sink_;
     TImportNotes* notes_;
     std::size_t page_ = 0;
@@ -884,8 +882,8 @@ private:
     }
 
     std::string topicName() const {
-        const std::size_t i = firstPage_ + page_;
-        return i < footnotes_.size() ? ContextToName(footnotes_[i].ID) : std::string();
+        const TFootnotes* f = footnotes_.Find(page_);
+        return f ? ContextToName(f->ID) : std::string();
     }
 
     // A row's definition as a paragraph of its own, holding its tag.
@@ -1073,8 +1071,8 @@ private:
 
 }  // namespace
 
-void ConvertTablesAndPictures(std::string& text, const TFootnotesList& footnotes, std::size_t firstPage,
-                              TPictureSink* sink, TImportNotes* notes) {
+void ConvertTablesAndPictures(std::string& text, const TPageFootnotes& footnotes, TPictureSink* sink,
+                              TImportNotes* notes) {
     // Most files hold neither (nor a shape, a drawing object or a field
     // whose hotspots would be noted); those are not walked.
     if (text.find("\\trowd") == std::string::npos && text.find("\\intbl") == std::string::npos &&
@@ -1087,7 +1085,7 @@ void ConvertTablesAndPictures(std::string& text, const TFootnotesList& footnotes
     // codes: room for the text and some, taken once, so that a buffer that
     // doubles does not hold the text two and three times while it moves.
     out.reserve(text.size() + text.size() / 16 + 64);
-    ObjectConverter converter(text, footnotes, firstPage, sink, notes);
+    ObjectConverter converter(text, footnotes, sink, notes);
     if (converter.Run(out)) text.swap(out);
 }
 

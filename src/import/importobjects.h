@@ -73,8 +73,8 @@ private:
 };
 
 // Takes the tables and the pictures out of raw RTF (after ExtractFootnotes
-// and EscapeLiteralBrackets, whose records `footnotes` holds from
-// `firstPage` on). A picture becomes `<IMAGE "file">`; a table (`\trowd` ...
+// and EscapeLiteralBrackets, whose records of its pages `footnotes` holds). A picture becomes `<IMAGE "file">`; a table
+// (`\trowd` ...
 // `\row`, row after row) gets its row and cell codes as tags, as above. A
 // row without a definition of its own takes the one it gives after its
 // cells, else the row's before. A table that holds a table in one of its
@@ -84,8 +84,8 @@ private:
 // field's instruction, a header or a footer, whose text is left out. A
 // picture that cannot be kept is left out and noted. Without a sink every
 // picture is left out.
-void ConvertTablesAndPictures(std::string& text, const TFootnotesList& footnotes, std::size_t firstPage,
-                              TPictureSink* sink, TImportNotes* notes);
+void ConvertTablesAndPictures(std::string& text, const TPageFootnotes& footnotes, TPictureSink* sink,
+                              TImportNotes* notes);
 
 // The `<RTF "...">` tag that carries raw RTF codes: the line breaks of the
 // codes dropped, the characters a tag cannot hold written as RTF escapes or

@@ -174,6 +174,46 @@ bool TFootnotes::Empty() const {
            AKeywords.empty() && BuildTags.empty() && Anchors.empty();
 }
 
+namespace {
+
+// The Windows-1252 character a control word of punctuation stands for; 0
+// for any other word.
+char PunctuationOf(const Token& t) {
+    if (t.kind != Tok::Word || t.hasParam) return 0;
+    static constexpr std::pair<std::string_view, char> kWords[] = {
+        {"lquote", '\x91'}, {"rquote", '\x92'}, {"ldblquote", '\x93'}, {"rdblquote", '\x94'},
+        {"bullet", '\x95'}, {"endash", '\x96'}, {"emdash", '\x97'},
+    };
+    for (const auto& [name, c] : kWords)
+        if (t.name == name) return c;
+    return 0;
+}
+
+// The RTF with its quotes, bullets and dashes written as the characters
+// they stand for ("\'91"), so that removing the RTF keeps them.
+std::string WithPunctuation(std::string_view rtf) {
+    static const char hex[] = "0123456789abcdef";
+    std::string out;
+    std::size_t done = 0;
+    Lexer lx(rtf);
+    for (Token t; lx.Next(t);) {
+        const char c = PunctuationOf(t);
+        if (!c) continue;
+        if (out.empty()) out.reserve(rtf.size());
+        out.append(rtf, done, t.begin - done);
+        const auto b = static_cast<unsigned char>(c);
+        out += "\\'";
+        out += hex[b >> 4];
+        out += hex[b & 15];
+        done = t.end;
+    }
+    if (done == 0) return std::string(rtf);
+    out.append(rtf, done, std::string_view::npos);
+    return out;
+}
+
+}  // namespace
+
 std::string FootnoteValue(std::string_view contents, char mark) {
     // Word processors repeat the mark at the start of the footnote text,
     // often in a group of its own ("{\up6 K} keyword").
@@ -198,7 +238,7 @@ std::string FootnoteValue(std::string_view contents, char mark) {
         }
         break;
     }
-    std::string body = StripRtf(contents.substr(skip));
+    std::string body = StripRtf(WithPunctuation(contents.substr(skip)));
     body.erase(std::remove_if(body.begin(), body.end(), [](char c) { return c == '\r' || c == '\n'; }), body.end());
     body = Trim(body);
     if (!markGroup && body.size() >= 2 && body[0] == mark && static_cast<unsigned char>(body[1]) <= 0x20)
@@ -208,30 +248,52 @@ std::string FootnoteValue(std::string_view contents, char mark) {
     return body;
 }
 
-int ExtractFootnotes(std::string& text, TFootnotesList& footnotes, const TProgressFn& progress) {
-    const std::size_t first = footnotes.size();
-    footnotes.emplace_back();
+const TFootnotes* TPageFootnotes::Find(std::size_t page) const {
+    const auto at = std::lower_bound(pages_.begin(), pages_.end(), page);
+    return at != pages_.end() && *at == page ? &records_[static_cast<std::size_t>(at - pages_.begin())] : nullptr;
+}
+
+TFootnotes* TPageFootnotes::Find(std::size_t page) {
+    return const_cast<TFootnotes*>(static_cast<const TPageFootnotes&>(*this).Find(page));
+}
+
+TFootnotes& TPageFootnotes::Make(std::size_t page) {
+    // Pages come in order: a new one goes at the end.
+    if (pages_.empty() || pages_.back() < page) {
+        pages_.push_back(page);
+        return records_.emplace_back();
+    }
+    const auto at = std::lower_bound(pages_.begin(), pages_.end(), page);
+    const auto i = at - pages_.begin();
+    if (*at != page) {
+        pages_.insert(at, page);
+        records_.emplace(records_.begin() + i);
+    }
+    return records_[static_cast<std::size_t>(i)];
+}
+
+int ExtractFootnotes(std::string& text, TPageFootnotes& footnotes, const TProgressFn& progress) {
     std::vector<std::pair<std::size_t, std::size_t>> remove;
-    // Which marks each page has taken already.
-    std::vector<std::string> taken(1);
+    // The marks the current page has taken already.
+    std::string taken;
+    std::size_t pages = 1;
     WalkText(
         text,
         [&](const Token&) {
-            footnotes.emplace_back();
-            taken.emplace_back();
+            ++pages;
+            taken.clear();
         },
         [&](const FootnoteHit& h) {
-            const std::size_t index = first + h.page;
-            if (h.mark == '#' && taken[h.page].find('#') != std::string::npos)
+            if (h.mark == '#' && taken.find('#') != std::string::npos)
                 return;  // an anchor: ConvertAnchorFootnotes takes it
             if (h.mark != 0) remove.emplace_back(h.markPos, h.markPos + 1);
             remove.emplace_back(h.begin, h.end);
             if (h.mark == 0 || h.mark == '@') return;  // not shown by the compiler either
             std::string value = FootnoteValue(FootnoteContents(text, h), h.mark);
-            std::string& field = FieldOf(footnotes[index], h.mark);
-            if (taken[h.page].find(h.mark) == std::string::npos) {
+            std::string& field = FieldOf(footnotes.Make(h.page), h.mark);
+            if (taken.find(h.mark) == std::string::npos) {
                 field = value;
-                taken[h.page] += h.mark;
+                taken += h.mark;
             } else if ((h.mark == 'K' || h.mark == 'A') && !value.empty()) {
                 if (!field.empty() && field.back() != ';') field += ';';
                 field += value;
@@ -242,7 +304,7 @@ int ExtractFootnotes(std::string& text, TFootnotesList& footnotes, const TProgre
     std::sort(remove.begin(), remove.end());
     text = Rebuild(text, remove);
     if (progress && total) progress(25, 100);
-    return static_cast<int>(footnotes.size() - first);
+    return static_cast<int>(pages);
 }
 
 namespace {
@@ -303,25 +365,25 @@ void EscapeLiteralBrackets(std::string& text) {
     text.swap(out);
 }
 
-void ConvertAnchorFootnotes(std::string& text, TFootnotesList& footnotes, std::size_t firstPage) {
+void ConvertAnchorFootnotes(std::string& text, TPageFootnotes& footnotes) {
     std::vector<std::pair<std::size_t, std::size_t>> spans;
     std::vector<std::string> with;
     WalkText(
         text, [](const Token&) {},
         [&](const FootnoteHit& h) {
             if (h.mark != '#') return;
-            const std::size_t index = firstPage + h.page;
             const std::string value = FootnoteValue(FootnoteContents(text, h), '#');
             std::string tag;
-            if (!value.empty() && index < footnotes.size()) {
-                const std::string& id = footnotes[index].ID;
+            if (!value.empty()) {
+                TFootnotes& record = footnotes.Make(h.page);
+                const std::string& id = record.ID;
                 std::string name = value;
                 // "ID_anchor" in topic ID names the anchor "anchor"; anything
                 // else is another context string of the page, kept whole.
                 if (!id.empty() && value.size() > id.size() + 1 && StartsWithNoCase(value, id) &&
                     value[id.size()] == '_')
                     name = value.substr(id.size() + 1);
-                footnotes[index].Anchors.emplace_back(value, name);
+                record.Anchors.emplace_back(value, name);
                 tag = "<ANCHOR \"" + TagValue(name) + "\">";
             }
             // The mark may stand in a group of its own: replace it and the
@@ -512,69 +574,125 @@ std::vector<RichDocument> SplitDocumentPages(RichDocument doc) {
     return out;
 }
 
+namespace {
+
+// Whether a page holding the paragraph may show text once written: a
+// character beyond the blanks and breaks, or a bullet. A page of paragraphs
+// that show none makes no topic without a footnote.
+bool MayShowText(const Paragraph& p) {
+    if (p.format().numbering != ParaNumbering::None) return true;
+    for (const char16_t c : p.text())
+        if (c > u' ') return true;
+    return false;
+}
+
+// The writer of one page that may make a topic.
+struct PageWriter {
+    std::size_t page;
+    std::unique_ptr<RtfStreamWriter> writer;
+};
+
+}  // namespace
+
 void ParseRtfFile(std::string text, StringList& pages, int& count, TFootnotesList& footnotes,
                   const TProgressFn& progress, TPictureSink* pictures, TImportNotes* notes) {
-    const std::size_t firstRecord = footnotes.size();
-    const int rawPages = ExtractFootnotes(text, footnotes, progress);
+    TPageFootnotes found;
+    const int rawPages = ExtractFootnotes(text, found, progress);
     EscapeLiteralBrackets(text);
-    ConvertTablesAndPictures(text, footnotes, firstRecord, pictures, notes);
-    ConvertAnchorFootnotes(text, footnotes, firstRecord);
+    ConvertTablesAndPictures(text, found, pictures, notes);
+    ConvertAnchorFootnotes(text, found);
     // Normalising: the text is read as the editor reads it, and each page is
     // written back on its own in the editor's dialect. Cutting the written
     // text instead would give every page the first page's formatting.
     //
     // The document is never held whole: it is read twice, paragraph by
     // paragraph. The first reading collects each page's font and colour
-    // tables (they lead the page's text), the second writes the pages.
-    std::vector<std::unique_ptr<RtfStreamWriter>> writers;
+    // tables (they lead the page's text), the second writes the pages. A
+    // page without footnotes whose paragraphs show nothing makes no topic:
+    // it keeps no writer, so that a file of page breaks holds nothing per
+    // page.
+    std::vector<PageWriter> writers;
+    std::size_t textPages = 0;
     {
-        std::size_t page = 0;
+        std::unique_ptr<RtfStreamWriter> current;
+        bool shows = false;
         PageSplitter split(
             [&](Paragraph&& p) {
-                if (writers.size() <= page) writers.push_back(std::make_unique<RtfStreamWriter>());
-                writers[page]->note(p);
+                if (!current) current = std::make_unique<RtfStreamWriter>();
+                current->note(p);
+                shows = shows || MayShowText(p);
             },
-            [&] { ++page; });
+            [&] {
+                if (shows || found.Find(textPages)) writers.push_back({textPages, std::move(current)});
+                current.reset();
+                shows = false;
+                ++textPages;
+            });
         LoadRtfOrTextParagraphs(text, [&split](Paragraph&& p) { split.add(std::move(p)); });
         split.finish();
     }
     if (progress) progress(50, 100);
-    const int textPages = static_cast<int>(writers.size());
-    if (textPages != rawPages) {
-        footnotes.resize(firstRecord);
+    if (textPages != static_cast<std::size_t>(rawPages))
         throw Error("The pages of the RTF file could not be matched with their footnotes: the file holds " +
                     std::to_string(rawPages) + " pages, of which " + std::to_string(textPages) +
                     " remain after reading it.");
-    }
     // A page without footnotes and without text (the one left by a final
     // "\page", or an empty one between two) makes no topic.
-    std::size_t keep = firstRecord;
-    std::size_t k = 0;
-    PageSplitter split([&](Paragraph&& p) { writers[k]->write(p); },
-                       [&] {
-                           TFootnotes& f = footnotes[firstRecord + k];
-                           std::string page = writers[k]->finish();
-                           writers[k].reset();  // written: its memory can go
-                           ++k;
-                           if (f.Empty() && PageVisibleText(page).empty()) return;
-                           f.OwnHeader = true;
-                           if (keep != firstRecord + k - 1) footnotes[keep] = std::move(f);
-                           ++keep;
-                           // Kept until the records are made: without the room
-                           // left over from writing it.
-                           page.shrink_to_fit();
-                           pages.push_back(std::move(page));
-                           ++count;
-                       });
+    std::size_t k = 0;  // the page read
+    std::size_t w = 0;  // its writer, when it has one
+    const auto written = [&] { return w < writers.size() && writers[w].page == k; };
+    PageSplitter split(
+        [&](Paragraph&& p) {
+            if (written()) writers[w].writer->write(p);
+        },
+        [&] {
+            if (!written()) {
+                ++k;
+                return;
+            }
+            std::string page = writers[w].writer->finish();
+            writers[w].writer.reset();  // written: its memory can go
+            TFootnotes* f = found.Find(k);
+            ++w;
+            ++k;
+            if ((!f || f->Empty()) && PageVisibleText(page).empty()) return;
+            footnotes.push_back(f ? std::move(*f) : TFootnotes());
+            footnotes.back().OwnHeader = true;
+            // Kept until the records are made: without the room left over
+            // from writing it.
+            page.shrink_to_fit();
+            pages.push_back(std::move(page));
+            ++count;
+        });
     LoadRtfOrTextParagraphs(text, [&split](Paragraph&& p) { split.add(std::move(p)); });
     split.finish();
     text.clear();
     text.shrink_to_fit();
-    footnotes.resize(keep);
     if (progress) progress(75, 100);
 }
 
 // ---------------------------------------------------------------------------
+
+TBitmapCode ReadBitmapCode(std::string_view inner, std::string& command, std::string& file) {
+    command.clear();
+    file.clear();
+    inner = std::string_view(inner).substr(std::min(inner.size(), inner.find_first_not_of(" \t")));
+    std::size_t end = 0;
+    while (end < inner.size() && IsAsciiLetter(inner[end])) ++end;
+    command = std::string(inner.substr(0, end));
+    const std::string lower = AsciiLowerStr(command);
+    if (lower.size() < 3 || lower.compare(0, 2, "bm") != 0 ||
+        std::string_view("clr").find(lower[2]) == std::string_view::npos)
+        return TBitmapCode::Other;
+    file = Trim(inner.substr(end));
+    // The command ends at a blank: "{bmc"x"}" is text to the compiler.
+    const bool separated = end < inner.size() && (inner[end] == ' ' || inner[end] == '\t');
+    if (!separated || file.empty()) return TBitmapCode::BadName;
+    for (const char c : file)
+        if (static_cast<unsigned char>(c) < 0x20 || std::string_view("\"<>|?*").find(c) != std::string_view::npos)
+            return TBitmapCode::BadName;
+    return TBitmapCode::Picture;
+}
 
 void TContextMap::Add(std::string_view context, std::string target) {
     map_.emplace(LowerKey(context), std::move(target));
@@ -651,23 +769,22 @@ void ReplaceCodes(std::string& text, std::string_view start, Convert&& convert) 
 }
 
 // "\{bmc file\}" and its placements. The image tags hold no transparency:
-// a transparent bitmap ("\{bmct file\}") is noted.
+// a transparent bitmap ("\{bmct file\}") is noted, and so is a code whose
+// name is no file name, which stays text as the help compiler leaves it.
 bool ConvertBitmap(std::string_view code, std::string& out, TImportNotes* notes) {
     std::string plain = Trim(StripRtf(code));  // "{bmc file}"
     if (plain.size() < 2 || plain.front() != '{' || plain.back() != '}') return false;
-    plain = Trim(std::string_view(plain).substr(1, plain.size() - 2));
-    std::size_t sp = 0;
-    while (sp < plain.size() && static_cast<unsigned char>(plain[sp]) > 0x20) ++sp;
-    const std::string word = AsciiLowerStr(std::string_view(plain).substr(0, sp));
-    if (word.size() < 3 || word.compare(0, 2, "bm") != 0) return false;
-    const char placement = word[2];
-    if (placement != 'c' && placement != 'l' && placement != 'r') return false;
-    // The file name as written, folder and case included.
-    const std::string file = Trim(std::string_view(plain).substr(sp));
-    if (file.empty()) return false;
+    std::string command, file;
+    const TBitmapCode kind = ReadBitmapCode(std::string_view(plain).substr(1, plain.size() - 2), command, file);
+    if (kind == TBitmapCode::BadName && notes)
+        notes->Add("The text " + Quoted(plain) + " stays text: " +
+                   (file.empty() ? std::string("it names no file") : Quoted(file) + " is no file name") +
+                   ", so the help compiler shows no picture for it.");
+    if (kind != TBitmapCode::Picture) return false;
+    const char placement = AsciiLower(command[2]);
     out = std::string("<IMAGE") + AsciiUpper(placement) + " \"" + TagValue(file) + "\">";
-    if (notes && word.find('t', 3) != std::string::npos)
-        notes->Add("The transparent bitmap " + Quoted(file) + " ({" + word +
+    if (notes && AsciiLowerStr(command).find('t', 3) != std::string::npos)
+        notes->Add("The transparent bitmap " + Quoted(file) + " ({" + AsciiLowerStr(command) +
                    "}) became a plain image: an image tag holds no transparency.");
     return true;
 }
@@ -721,6 +838,21 @@ bool ConvertMedia(std::string_view code, std::string& out) {
 // What a hotspot run looks like: the word that switched it on.
 enum class HotspotLook { Underline, DoubleUnderline, Strike };
 
+// The text a reader sees of a piece of RTF: its control words (a negative
+// number included) and destinations (a list's bullet) are no part of it.
+std::string VisibleText(std::string_view s) {
+    std::string out;
+    Lexer lx(s);
+    for (Token t; lx.Next(t);) {
+        if (t.kind == Tok::Open && KindOfGroup(s, t.begin) != GroupKind::Plain) {
+            lx.Seek(GroupEnd(s, t.begin));
+            continue;
+        }
+        if (t.kind == Tok::Text || t.kind == Tok::Symbol) out += StripRtf(s.substr(t.begin, t.end - t.begin));
+    }
+    return out;
+}
+
 // The tag a hotspot becomes: the run of the hotspot's text from `hotStart` to
 // `hotEnd` (switched on by `look`), then the hidden text from `v` to `e` (its
 // \v0). `after` is a word of the hidden text's own look that still holds
@@ -731,6 +863,10 @@ bool MakeHotspot(std::string_view s, HotspotLook look, std::size_t hotStart, std
     std::string formatting;
     Lexer lx(s, hotStart);
     for (Token t; lx.Pos() < e.begin && lx.Next(t);) {
+        if (t.kind == Tok::Open && KindOfGroup(s, t.begin) != GroupKind::Plain) {
+            lx.Seek(GroupEnd(s, t.begin));
+            continue;
+        }
         if (t.kind != Tok::Word) continue;
         // A \u character stays with its fallback in the hotspot text.
         if (t.name == "ul" || t.name == "uldb" || t.name == "ulnone" || t.name == "strike" || t.name == "v" ||
@@ -740,7 +876,7 @@ bool MakeHotspot(std::string_view s, HotspotLook look, std::size_t hotStart, std
         formatting.append(s.substr(t.begin, t.end - t.begin - (t.blank ? 1 : 0)));
     }
     formatting += after;
-    const std::string hotspot = StripRtf(s.substr(hotStart, hotEnd - hotStart));
+    const std::string hotspot = VisibleText(s.substr(hotStart, hotEnd - hotStart));
     if (Trim(hotspot).empty()) return false;
     std::string context = Trim(StripRtf(s.substr(v.end, e.begin - v.end)));
     bool user = false, macro = false;
@@ -809,6 +945,27 @@ bool IsLookWord(const Token& t) {
     return t.kind == Tok::Word && (t.name == "ul" || t.name == "uldb" || t.name == "ulnone" || t.name == "strike");
 }
 
+// Where the text of a paragraph starts: after the control words, the
+// destinations and the line ends that follow `from` (the end of its "\pard"
+// or "\par"), but not past `limit`.
+std::size_t AfterParagraphFormat(std::string_view s, std::size_t from, std::size_t limit) {
+    Lexer lx(s, from);
+    for (Token t; from < limit && lx.Next(t);) {
+        if (t.kind == Tok::Word && !IsLookWord(t)) {
+            from = t.end;
+        } else if (t.kind == Tok::Open && KindOfGroup(s, t.begin) == GroupKind::Hidden) {
+            from = GroupEnd(s, t.begin);
+            lx.Seek(from);
+        } else if (t.kind == Tok::Text &&
+                   s.substr(t.begin, t.end - t.begin).find_first_not_of("\r\n") == std::string_view::npos) {
+            from = t.end;
+        } else {
+            break;
+        }
+    }
+    return std::min(from, limit);
+}
+
 // The hotspot pass. It walks the tokens once and keeps only the few it may
 // still need (a page can be large), building the new text as it goes: a
 // hotspot is an underlined or struck-through run, then hidden text (\v ...
@@ -846,6 +1003,12 @@ void ConvertHotspots(std::string& text, const TContextMap* contexts) {
     Lexer lx(s);
     Token t;
     for (std::size_t i = 0; lx.Next(t); ++i) {
+        // A destination (a list's bullet after "\pard") shows no text: it
+        // neither ends a run nor belongs to one.
+        if (!pending.active && t.kind == Tok::Open && KindOfGroup(s, t.begin) == GroupKind::Hidden) {
+            lx.Seek(GroupEnd(s, t.begin));
+            continue;
+        }
         bool endedHotspot = false;
         if (pending.active) {
             if (isV0(t)) {
@@ -885,10 +1048,9 @@ void ConvertHotspots(std::string& text, const TContextMap* contexts) {
                 pending.replaceFrom = st.tok.begin;
                 pending.hotStart = st.tok.end;
                 if (parBarrier.seen() && parBarrier.index > st.index) {
-                    // The run began before a paragraph mark: that stays.
-                    std::size_t from = parBarrier.tok.end;
-                    while (from < hotEnd && (s[from] == '\r' || s[from] == '\n')) ++from;
-                    pending.replaceFrom = pending.hotStart = from;
+                    // The run began before a paragraph mark: that stays, and
+                    // so does the format of the paragraph the hotspot is in.
+                    pending.replaceFrom = pending.hotStart = AfterParagraphFormat(s, parBarrier.tok.end, hotEnd);
                 }
                 pending.hotEnd = std::max(hotEnd, pending.hotStart);
                 pending.v = t;

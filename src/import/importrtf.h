@@ -50,6 +50,24 @@ struct TFootnotes {
 
 using TFootnotesList = std::vector<TFootnotes>;
 
+// The footnotes of the pages of one file, as ExtractFootnotes finds them: a
+// record for each page that carries a footnote, none for the others, so a
+// file of page breaks costs no memory per page here.
+class TPageFootnotes {
+public:
+    // The record of page `page` (0-based), or null when it has none.
+    const TFootnotes* Find(std::size_t page) const;
+    TFootnotes* Find(std::size_t page);
+    // The record of page `page`, made empty when it has none.
+    TFootnotes& Make(std::size_t page);
+    // The number of records.
+    std::size_t Count() const { return records_.size(); }
+
+private:
+    std::vector<std::size_t> pages_;  // the page of each record, increasing
+    TFootnotesList records_;
+};
+
 // Progress of the long steps: `position` of `max`.
 using TProgressFn = std::function<void(int position, int max)>;
 
@@ -58,23 +76,24 @@ using TProgressFn = std::function<void(int position, int max)>;
 // footnote's own mark in front (as word processors repeat it) left out.
 std::string FootnoteValue(std::string_view contents, char mark);
 
-// Cuts the text into pages at every "\page" control word and appends one
-// record per page to `footnotes`. The first footnote of each mark on a page
-// fills the record and is removed from the text with its mark; further "K" and
-// "A" footnotes add to the keywords, other repeated marks are dropped, and so
-// are footnotes with no mark of ours. Further "#" footnotes stay in the text
-// for ConvertAnchorFootnotes. Returns the number of pages.
-int ExtractFootnotes(std::string& text, TFootnotesList& footnotes, const TProgressFn& progress = {});
+// Cuts the text into pages at every "\page" control word and gives each page
+// that carries a footnote of ours its record in `footnotes`. The first
+// footnote of each mark on a page fills the record and is removed from the
+// text with its mark; further "K" and "A" footnotes add to the keywords,
+// other repeated marks are dropped, and so are footnotes with no mark of
+// ours. Further "#" footnotes stay in the text for ConvertAnchorFootnotes.
+// Returns the number of pages.
+int ExtractFootnotes(std::string& text, TPageFootnotes& footnotes, const TProgressFn& progress = {});
 
 // Escapes every literal "<" and ">" of the document text as "&lt;" and "&rt;",
 // so that only the tags the import writes are tags.
 void EscapeLiteralBrackets(std::string& text);
 
 // Replaces every remaining "#" footnote by an ANCHOR tag. `footnotes` holds the
-// records of the text's pages, `firstPage` the index of its first page there.
-// A value of the form ID_anchor, ID being the page's own name, gives the
-// anchor "anchor"; any other value (an alias) gives itself.
-void ConvertAnchorFootnotes(std::string& text, TFootnotesList& footnotes, std::size_t firstPage = 0);
+// records of the text's pages. A value of the form ID_anchor, ID being the
+// page's own name, gives the anchor "anchor"; any other value (an alias)
+// gives itself.
+void ConvertAnchorFootnotes(std::string& text, TPageFootnotes& footnotes);
 
 // The length of the page header: the text up to "\viewkind4" and the run of
 // control words after it, with the blank that ends the run. 0 when the text
@@ -97,7 +116,9 @@ std::string PageVisibleText(std::string_view page);
 // The whole road for one file's text: footnotes, tables and pictures (see
 // ConvertTablesAndPictures; the pictures go to `pictures`), anchors,
 // normalising, pages (each written on its own, with its own header).
-// Pages without footnotes and without text make no page. Raises qm::Error when
+// Pages without footnotes and without text make no page, and hold no memory
+// once read (a file of page breaks stays a few times its size). Raises
+// qm::Error when
 // the file's pages cannot be matched with their footnotes. What is left out
 // goes to `notes`.
 void ParseRtfFile(std::string text, StringList& pages, int& count, TFootnotesList& footnotes,
@@ -125,10 +146,25 @@ private:
     std::unordered_map<std::string, std::string> map_;
 };
 
+// What the text between the braces of a "{bm...}" code is.
+enum class TBitmapCode {
+    Other,    // no bitmap code: another command ("{bmx a.bmp}")
+    BadName,  // a bitmap command whose name is no file name ("{bmc" a ".bmp}")
+    Picture,  // a picture the help compiler shows ("{bmc a.bmp}")
+};
+
+// Reads "bmc file" (the text between the braces, RTF removed): the command is
+// "bm", then "c", "l" or "r", then letters ("bmct"), ended by a blank; the
+// file is the rest, trimmed. A name that is empty or holds a character no
+// file name holds (a double quote, "<", ">", "|", "?", "*", a control
+// character) gives BadName.
+TBitmapCode ReadBitmapCode(std::string_view inner, std::string& command, std::string& file);
+
 // Turns the help compiler's codes of one page into tags: bitmaps, buttons,
 // media, then hotspots. `contexts` maps link targets (may be null). Codes
 // inside an RTF tag are left for the compiler. A transparent bitmap becomes
-// a plain image and is noted.
+// a plain image and is noted; a bitmap code whose name is no file name
+// stays text and is noted.
 //
 // A hotspot is a run underlined (single: a popup; double: a jump) or struck
 // through (a jump) and the hidden text after it, which may carry its own

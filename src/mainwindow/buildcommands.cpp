@@ -9,6 +9,7 @@
 #include "editor/richtext2.h"
 #include "formats/idconstants.h"
 #include "mainwindow/maincontext.h"
+#include "mainwindow/outputfiles.h"
 #include "model/options.h"
 #include "model/project.h"
 #include "platform/qtcp1252.h"
@@ -153,12 +154,14 @@ void TBuildCommands::actCompileExecute() {
         "Point the temporary folder (TMPDIR, or TEMP on Windows) at a folder whose path is written without them.");
     ctx_.StoreCurrentModule();
     try {
-        if (options.SaveBeforeCompile) project.SaveToFile(project.FileName);
         status.SetStatus(QStringLiteral("Preprocessing modules..."));
         ctx_.ClearBuildLog();
         const TPathMapper mapPath =
             availability == CompilerAvailability::ThroughWine ? TPathMapper(MapPathForWine) : TPathMapper(MapPathAsIs);
-        const DiskPath hpj(WriteProjectFile(project, projectFolder, workFolder, mapPath));
+        // Everything is checked, and the topics written into the work folder,
+        // before anything is written beside the project: a build that stops
+        // leaves the project's folder as it was.
+        const THelpProjectFile hpj = MakeProjectFile(project, projectFolder, workFolder, mapPath);
         const TCheckSettings checks = CheckSettingsFrom(options);
         QElapsedTimer timer;
         timer.start();
@@ -176,6 +179,17 @@ void TBuildCommands::actCompileExecute() {
             status.SetStatus(QString::fromLatin1(kMsgCouldNotCompile));
             return;
         }
+        std::vector<TOutputFile> outputs{{hpj.Path, IsOwnHelpProject}};
+        for (TOutputFile& f :
+             IdConstantOutputs(project, project.MakeCppInclude, project.MakeVbInclude, project.MakePascalInclude))
+            outputs.push_back(std::move(f));
+        if (!MayReplaceOutputs(ui, outputs)) {
+            status.SetReady();
+            ClearTempFolder();
+            return;
+        }
+        if (options.SaveBeforeCompile) project.SaveToFile(project.FileName);
+        WriteProjectFile(hpj);
         std::error_code ec;
         const DiskPath gid = HelpIndexPath(project);
         const DiskPath existingGid = FindFileInFolder(gid.Folder(), gid.FileName().ModelText().value_or(""));
@@ -184,8 +198,9 @@ void TBuildCommands::actCompileExecute() {
         CompilerCall call;
         call.compilerFile = compiler;
         call.switches = CompilerSwitches(options.AcViewCnt, options.AcDoNothing, options.AcViewCurrent);
-        call.projectFile = hpj;
-        call.workingFolder = hpj.Folder();
+        const DiskPath hpjPath(hpj.Path);
+        call.projectFile = hpjPath;
+        call.workingFolder = hpjPath.Folder();
         status.SetStatus(QStringLiteral("Compiling help file..."));
         const CompilerResult result = ui.Compiler().Run(call);
         if (!result.started) {

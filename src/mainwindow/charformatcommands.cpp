@@ -18,8 +18,8 @@
 
 #include "editor/qtfont.h"
 #include "editor/richtext2.h"
-#include "mainwindow/maincontext.h"
 #include "mainwindow/charpane.h"
+#include "mainwindow/maincontext.h"
 #include "platform/qtcp1252.h"
 #include "platform/uiservices.h"
 #include "widgets/actiontable.h"
@@ -151,12 +151,17 @@ void TCharFormatCommands::CreateActions(ActionTable& table) {
         box->setEditable(true);
         // Enter applies the text; it never adds an item.
         box->setInsertPolicy(QComboBox::NoInsert);
-        box->lineEdit()->installEventFilter(this);
+        // The keys arrive at the box, which holds the focus for its line
+        // edit and hands them on past any filter of the edit's own.
+        box->installEventFilter(this);
     }
     fonts->setMinimumContentsLength(16);
     for (int size : kFontSizes) sizes->addItem(QString::number(size));
     sizes->setMinimumContentsLength(3);
     DigitsOnly(sizes->lineEdit());
+    // A size is typed whole: completing "2" to the listed "20" would apply a
+    // size nobody typed.
+    sizes->setCompleter(nullptr);
     connect(fonts, &QComboBox::activated, this, [this] { runCommand(ctx_.Ui(), [this] { cboFontsClick(); }); });
     connect(sizes, &QComboBox::activated, this, [this] { runCommand(ctx_.Ui(), [this] { cboFontSizeClick(); }); });
 
@@ -171,11 +176,11 @@ bool TCharFormatCommands::eventFilter(QObject* watched, QEvent* e) {
         if (key == Qt::Key_Return || key == Qt::Key_Enter) {
             QComboBox* fonts = ctx_.FontNameBox();
             QComboBox* sizes = ctx_.FontSizeBox();
-            if (fonts && watched == fonts->lineEdit()) {
+            if (watched == fonts) {
                 runCommand(ctx_.Ui(), [this] { cboFontsClick(); });
                 return true;
             }
-            if (sizes && watched == sizes->lineEdit()) {
+            if (watched == sizes) {
                 runCommand(ctx_.Ui(), [this] { cboFontSizeClick(); });
                 return true;
             }
@@ -325,13 +330,16 @@ void TCharFormatCommands::actSetTextColorExecute(int tag) {
 
 // --- the font boxes ----------------------------------------------------------------------
 
+// Both apply first and focus the editor last: the box, losing the focus,
+// chooses its item matching the text and reports that as a choice, which
+// would apply it a second time unless the box already shows that item.
 void TCharFormatCommands::cboFontsClick() {
     TRichText2* editor = ctx_.Editor();
     const QString name = ctx_.FontNameBox()->currentText().trimmed();
-    editor->setFocus();
     // An empty box names no font: the selection keeps its own.
     if (!name.isEmpty()) editor->SelAttributes.SetName(ToCp1252(name));
     ctx_.EditorSelectionChanged();
+    editor->setFocus();
 }
 
 void TCharFormatCommands::cboFontSizeClick() {
@@ -341,9 +349,9 @@ void TCharFormatCommands::cboFontSizeClick() {
         ctx_.Ui().Message(in.Kind, in.Refusal, MsgButtons::Ok);
         return;
     }
-    editor->setFocus();
     editor->SelAttributes.SetSize(*in.Points);
     ctx_.EditorSelectionChanged();
+    editor->setFocus();
 }
 
 void TCharFormatCommands::EditorSelectionChange() {

@@ -6,6 +6,7 @@
 #include "dialogs/dialogfactory.h"
 #include "formats/idconstants.h"
 #include "mainwindow/maincontext.h"
+#include "mainwindow/outputfiles.h"
 #include "model/project.h"
 #include "platform/uiservices.h"
 #include "widgets/actiontable.h"
@@ -29,6 +30,7 @@ void TExportCommands::actExportIdConstantsExecute() {
     const std::optional<TExportChoice> choice =
         ctx_.Dialogs().RunExportChoice({project.MakeCppInclude, project.MakeVbInclude, project.MakePascalInclude});
     if (!choice) return;
+    if (!MayReplaceOutputs(ui, IdConstantOutputs(project, choice->Cpp, choice->Vb, choice->Pascal))) return;
     if (choice->Cpp) WriteCIdHeader(project);
     if (choice->Vb) ExportVbConstants(project);
     if (choice->Pascal) WritePascalIdUnit(project);

@@ -70,6 +70,9 @@ void TFindCommands::ShowForm(TSearchForm* show, TSearchForm* hide) {
     show->show();
     show->raise();
     show->activateWindow();
+    // Showing focuses the find box; a form that was open already is brought
+    // to the same state, so that typing replaces its text.
+    show->FocusFindText();
 }
 
 void TFindCommands::actFindExecute() { ShowForm(ctx_.FindForm(), ctx_.ReplaceForm()); }

@@ -50,8 +50,8 @@ void TFormatCommands::CreateActions(ActionTable& table) {
     actParagraph = table.Add({"actParagraph", "&Paragraph...", "",
                               "Paragraph|Changes the indents, spacing and tab stops of the paragraph.",
                               "format-indent-more", [this] { actParagraphExecute(); }});
-    actStyles = table.Add({"actStyles", "&Styles...", "", "Styles|Creates, changes, orders and applies the styles.", "styles",
-                           [this] { actStylesExecute(); }});
+    actStyles = table.Add({"actStyles", "&Styles...", "", "Styles|Creates, changes, orders and applies the styles.",
+                           "styles", [this] { actStylesExecute(); }});
 
     TRuler& ruler = ctx_.RulerControl();
     TRichText2* editor = ctx_.Editor();
@@ -64,10 +64,11 @@ void TFormatCommands::CreateActions(ActionTable& table) {
     guide_ = new QWidget(editor->viewport());
     guide_->setObjectName(QStringLiteral("RulerGuide"));
     guide_->setAttribute(Qt::WA_TransparentForMouseEvents);
+    // Drawn in the editor's text colour, which its palette keeps readable on
+    // its background. (Left to itself a child of the viewport fills with the
+    // viewport's own background role: white on white.)
     guide_->setAutoFillBackground(true);
-    QPalette p = guide_->palette();
-    p.setColor(QPalette::Window, Qt::black);
-    guide_->setPalette(p);
+    guide_->setBackgroundRole(QPalette::Text);
     guide_->hide();
 
     // The scale menu is the ruler's context menu.

@@ -4,8 +4,10 @@
 #include <QImageReader>
 #include <QMainWindow>
 #include <QScreen>
+#include <QString>
 #include <algorithm>
 #include <climits>
+#include <cstdint>
 #include <vector>
 
 #include "editor/richtext2.h"
@@ -55,14 +57,29 @@ std::string HandoffFileText(const StringList& names) {
 
 DiskPath ShgEditorProgram(const DiskPath& programFolder) { return programFolder / kShgEditorFile; }
 
-QImage LoadPreviewPicture(const DiskPath& path) {
+QImage LoadPreviewPicture(const DiskPath& path, QString& whyNot) {
     if (path.HasExtension("SHG")) {
         TShg shg;
         shg.LoadFromFile(path);
         return shg.Bitmap ? shgedit::DibToImage(*shg.Bitmap) : QImage();
     }
+    // No packaged reader of metafiles is small and safe enough to take
+    // such a file from anywhere.
+    if (path.HasExtension("WMF") || path.HasExtension("EMF")) {
+        whyNot = QStringLiteral("The picture \"%1\" is a Windows metafile, which cannot be previewed here.")
+                     .arg(PathToQt(path));
+        return {};
+    }
     QImageReader reader(PathToQt(path));
-    return reader.read();
+    // The size from the file's header, before any pixel is read.
+    if (const QSize size = reader.size(); size.isValid())
+        CheckPictureSize(static_cast<std::uint64_t>(std::max(size.width(), 0)),
+                         static_cast<std::uint64_t>(std::max(size.height(), 0)));
+    QImage picture = reader.read();
+    if (picture.isNull())
+        whyNot = QStringLiteral("The picture \"%1\" cannot be previewed here: %2.")
+                     .arg(PathToQt(path), reader.errorString());
+    return picture;
 }
 
 QSize ViewerClientSize(QSize picture, QSize screen) {
@@ -107,7 +124,13 @@ void TImageCommands::actViewImageExecute() {
     if (name.empty()) return;
     const DiskPath path = locate(name);
     if (path.empty()) return;
-    const QImage picture = LoadPreviewPicture(path);
+    QString whyNot;
+    const QImage picture = LoadPreviewPicture(path, whyNot);
+    // Never an empty viewer: the user is told why there is nothing to see.
+    if (picture.isNull()) {
+        ctx_.Ui().Information(whyNot);
+        return;
+    }
     TfrmImgView view(&ctx_.Window());
     view.SetGraphic(picture);
     view.setWindowTitle(PathToQt(path));

@@ -44,10 +44,12 @@ std::string HandoffFileText(const StringList& names);
 DiskPath ShgEditorProgram(const DiskPath& programFolder);
 
 // The picture of an image file as the viewer shows it: a .shg through the
-// hypergraphic reader, any other file through the toolkit's readers. A null
-// image when nothing reads it (metafiles among them). Raises qm::Error for a
-// .shg that cannot be read.
-QImage LoadPreviewPicture(const DiskPath& path);
+// hypergraphic reader, any other file through the toolkit's readers. Raises
+// qm::Error for a .shg that cannot be read, and EPictureTooLarge for a
+// picture larger than the readers take, before it is read. A null image for
+// a picture the viewer cannot show (a metafile, a file no reader takes), with
+// `whyNot` the sentence that tells the user.
+QImage LoadPreviewPicture(const DiskPath& path, QString& whyNot);
 
 // The viewer's client size for a picture: 10 pixels more each way, at least
 // 32 and at most the screen's size.

@@ -183,8 +183,7 @@ void TfrmMain::FillLists() {
             model->Reset(std::move(boxRows));
         } else {
             const QIcon glyph = imlCommands().Glyph(kind == TopicKind::Topic ? kGlyphTopic : kGlyphPopup);
-            for (const std::size_t i : boxOrder)
-                combo->addItem(glyph, converted[i], QVariant::fromValue(rows.ids[i]));
+            for (const std::size_t i : boxOrder) combo->addItem(glyph, converted[i], QVariant::fromValue(rows.ids[i]));
         }
         combo->setCurrentIndex(-1);
     };
@@ -304,34 +303,6 @@ void TfrmMain::RecordPassedModules(const std::vector<TNodeId>& ids) {
     actions_->RequestUpdate();
 }
 
-void TfrmMain::ShowRenamedModule(TNodeId id) {
-    const TTopicNode* node = project_->Topics.FindById(id);
-    if (!node) return;
-    const QString name = FromCp1252(node->GetName());
-    QListWidget* list = node->IsPopup() ? lstPopups : lstTopics;
-    for (int i = 0; i < list->count(); ++i)
-        if (list->item(i)->data(Qt::UserRole).toULongLong() == id) list->item(i)->setText(name);
-    // The combo box lists the names in order: the item moves to its new place.
-    QComboBox* combo = node->IsPopup() ? cboPopups : cboTopics;
-    const QSignalBlocker block(combo);
-    const QVariant data = QVariant::fromValue<qulonglong>(id);
-    const int old = combo->findData(data);
-    if (old < 0) return;
-    const bool wasCurrent = combo->currentIndex() == old;
-    const QIcon icon = combo->itemIcon(old);
-    combo->removeItem(old);
-    int at = 0;
-    while (at < combo->count()) {
-        const TTopicNode* other = project_->Topics.FindById(combo->itemData(at).toULongLong());
-        if (other && CompareText(other->GetName(), node->GetName()) > 0) break;
-        ++at;
-    }
-    combo->insertItem(at, icon, name, data);
-    combo->setCurrentIndex(wasCurrent ? at : -1);
-}
-
-// --- rows of added and removed modules --------------------------------------------------------
-
 namespace {
 
 // The place of `name` among a combo box's names (sorted ignoring case),
@@ -345,6 +316,34 @@ int SortedPlace(const QComboBox* combo, const TProject& project, const std::stri
     }
     return at;
 }
+
+}  // namespace
+
+void TfrmMain::ShowRenamedModule(TNodeId id) {
+    const TTopicNode* node = project_->Topics.FindById(id);
+    if (!node) return;
+    const QString name = FromCp1252(node->GetName());
+    QListWidget* list = node->IsPopup() ? lstPopups : lstTopics;
+    for (int i = 0; i < list->count(); ++i)
+        if (list->item(i)->data(Qt::UserRole).toULongLong() == id) list->item(i)->setText(name);
+    // The combo box lists the names in order: the item moves to its new place.
+    QComboBox* combo = node->IsPopup() ? cboPopups : cboTopics;
+    const QSignalBlocker block(combo);
+    const QVariant data = QVariant::fromValue<qulonglong>(id);
+    const int old = combo->findData(data);
+    if (old < 0) return;
+    // The box shows the open module, which may be this one or another whose
+    // row the move shifts: it is found again by its Id.
+    const QVariant shown = combo->currentData();
+    const QIcon icon = combo->itemIcon(old);
+    combo->removeItem(old);
+    combo->insertItem(SortedPlace(combo, *project_, node->GetName()), icon, name, data);
+    combo->setCurrentIndex(shown.isValid() ? combo->findData(shown) : -1);
+}
+
+// --- rows of added and removed modules --------------------------------------------------------
+
+namespace {
 
 // The row of `node` in its combo box, or -1. The names stand sorted ignoring
 // case, so the row is found by halving and then among the equal names; a box

@@ -177,24 +177,6 @@ DiskPath TProject::FindInImageFolders(std::string_view name, TFolderCache* cache
     return {};
 }
 
-std::vector<TFolderCache::TListedNames> TProject::SearchPathNames(TFolderCache& cache) const {
-    std::vector<TFolderCache::TListedNames> names;
-    // The folders of FindIn, in the same order.
-    const auto add = [&](const DiskPath& folder) {
-        if (folder.empty()) {
-            names.push_back(cache.ListedNames(folder));
-            return;
-        }
-        const DiskPath dir = cache.FindFolder(folder);
-        if (!dir.empty()) names.push_back(cache.ListedNames(dir));
-    };
-    const DiskPath projectFolder = FileName.Folder();
-    add(projectFolder);
-    for (const auto& folder : BmRoot)
-        if (!folder.empty()) add(ImageFolderPath(projectFolder, folder));
-    return names;
-}
-
 bool TProject::FileExistsInSearchPath(std::string_view name, TFolderCache* cache) const {
     return !FindInSearchPath(name, cache).empty();
 }

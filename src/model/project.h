@@ -87,10 +87,6 @@ public:
     bool FileExistsInSearchPath(std::string_view name, TFolderCache* cache = nullptr) const;
     // The path found by that search, or an empty one when none.
     DiskPath FindInSearchPath(std::string_view name, TFolderCache* cache = nullptr) const;
-    // The names of every folder that search looks in (one that is not there
-    // has none), through `cache`: a plain file name (no folder part) none of
-    // them may hold is not found, which several threads can ask at once.
-    std::vector<TFolderCache::TListedNames> SearchPathNames(TFolderCache& cache) const;
     // As FindInSearchPath, but in the BmRoot folders only (the image
     // preview's search, which skips the project's own folder).
     DiskPath FindInImageFolders(std::string_view name, TFolderCache* cache = nullptr) const;

@@ -1,7 +1,6 @@
 #include "model/topics.h"
 
 #include <algorithm>
-#include <bit>
 #include <atomic>
 #include <cstring>
 #include <limits>
@@ -367,87 +366,15 @@ void TTopics::Clear() {
 
 // --- the name snapshot ------------------------------------------------------------
 
-namespace {
-
-// Eight bytes of `s` from `i` (zeros past its end), "A".."Z" made lower case
-// in every byte at once.
-std::uint64_t FoldedWord(std::string_view s, std::size_t i) {
-    constexpr std::uint64_t kOnes = 0x0101010101010101ull;
-    const std::size_t n = s.size() - i;
-    const char* p = s.data() + i;
-    std::uint64_t x = 0;
-    if constexpr (std::endian::native != std::endian::little) {
-        for (std::size_t k = 0; k < n && k < 8; ++k) x |= std::uint64_t{static_cast<unsigned char>(p[k])} << (8 * k);
-    } else if (n >= 8) {
-        std::memcpy(&x, p, 8);
-    } else if (s.size() >= 8) {
-        // The last eight bytes of the text, those before `i` shifted out.
-        std::memcpy(&x, s.data() + s.size() - 8, 8);
-        x >>= 8 * (8 - n);
-    } else if (n >= 4) {
-        // Two loads of four that overlap in the middle.
-        std::uint32_t a, b;
-        std::memcpy(&a, p, 4);
-        std::memcpy(&b, p + n - 4, 4);
-        x = a | (std::uint64_t{b} << (8 * (n - 4)));
-    } else if (n > 0) {
-        const auto byte = [&](std::size_t k) { return std::uint64_t{static_cast<unsigned char>(p[k])} << (8 * k); };
-        x = byte(0) | byte(n / 2) | byte(n - 1);
-    }
-    const std::uint64_t low = x & (kOnes * 0x7F);
-    const std::uint64_t upper = (low + kOnes * (0x80 - 'A')) & ~(low + kOnes * (0x7F - 'Z')) & ~x & (kOnes * 0x80);
-    return x ^ (upper >> 2);
-}
-
-// SameText, eight bytes at a time.
-bool SameFolded(std::string_view a, std::string_view b) {
-    if (a.size() != b.size()) return false;
-    for (std::size_t i = 0; i < a.size(); i += 8)
-        if (FoldedWord(a, i) != FoldedWord(b, i)) return false;
-    return true;
-}
-
-}  // namespace
-
-std::uint64_t TTopicNameIndex::Hash(std::string_view name) {
-    std::uint64_t h = 0x9E3779B97F4A7C15ull ^ name.size();
-    for (std::size_t i = 0; i < name.size(); i += 8) {
-        h = (h ^ FoldedWord(name, i)) * 0xFF51AFD7ED558CCDull;
-        h ^= h >> 29;
-    }
-    // Every byte reaches the low bits that choose the slot.
-    h ^= h >> 33;
-    h *= 0xC4CEB9FE1A85EC53ull;
-    h ^= h >> 33;
-    return h;
-}
-
 TTopicNameIndex::TTopicNameIndex(const TTopics& topics) {
-    std::size_t size = 8;
-    while (size < 2 * static_cast<std::size_t>(topics.Count())) size *= 2;
-    slots_.resize(size);
-    const std::size_t mask = size - 1;
-    for (const auto& node : topics) {
-        const std::string_view name = node->Name.View();
-        const std::uint64_t hash = Hash(name);
-        std::size_t i = hash & mask;
-        // The first node of a name is kept, as FindByName finds it.
-        while (slots_[i].node &&
-               !(slots_[i].hash == hash && SameFolded(name, std::string_view(names_).substr(slots_[i].at, slots_[i].size))))
-            i = (i + 1) & mask;
-        if (slots_[i].node) continue;
-        slots_[i] = Slot{hash, names_.size(), name.size(), node.get()};
-        names_.append(name);
-    }
+    byName_.reserve(static_cast<std::size_t>(topics.Count()));
+    // emplace keeps the first node of a name, as FindByName finds it.
+    for (const auto& node : topics) byName_.emplace(std::string(node->Name.View()), node.get());
 }
 
 const TTopicNode* TTopicNameIndex::Find(std::string_view name) const {
-    const std::uint64_t hash = Hash(name);
-    const std::size_t mask = slots_.size() - 1;
-    for (std::size_t i = hash & mask; slots_[i].node; i = (i + 1) & mask)
-        if (slots_[i].hash == hash && SameFolded(name, std::string_view(names_).substr(slots_[i].at, slots_[i].size)))
-            return slots_[i].node;
-    return nullptr;
+    const auto it = byName_.find(name);
+    return it == byName_.end() ? nullptr : it->second;
 }
 
 }  // namespace qm

@@ -215,16 +215,7 @@ public:
     const TTopicNode* Find(std::string_view name) const;
 
 private:
-    // A build looks up every link's target: an open-addressed table of the
-    // names' folded hashes, the names copied one after the other.
-    struct Slot {
-        std::uint64_t hash = 0;
-        std::size_t at = 0, size = 0;      // the name in names_
-        const TTopicNode* node = nullptr;  // null: an empty slot
-    };
-    static std::uint64_t Hash(std::string_view name);
-    std::string names_;
-    std::vector<Slot> slots_;  // a power of two in size, at most half full
+    std::unordered_map<std::string, const TTopicNode*, FoldedTextHash, FoldedTextEqual> byName_;
 };
 
 }  // namespace qm

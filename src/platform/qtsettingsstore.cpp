@@ -1,28 +1,30 @@
 #include "platform/qtsettingsstore.h"
 
 #include <algorithm>
+#include <filesystem>
 #include <limits>
+#include <system_error>
 #include <utility>
 
 #include <QByteArray>
-#include <QFile>
 #include <QIODevice>
 #include <QList>
+#include <QStandardPaths>
 #include <QStringDecoder>
 #include <QStringList>
 #include <QUrl>
 #include <QVariant>
 
+#include "platform/qtpath.h"
 #include "util/cp1252.h"
 #include "util/errors.h"
+#include "util/fileio.h"
 
 namespace qm {
 
 namespace {
 
 QString ToQt(std::string_view cp1252) { return QString::fromStdU16String(Cp1252ToUtf16(cp1252)); }
-
-std::string FromQt(const QString& s) { return Utf16ToCp1252(s.toStdU16String()); }
 
 // A string value's text is Unicode, kept as UTF-8.
 QString ValueToQt(std::string_view utf8) { return QString::fromUtf8(utf8.data(), static_cast<qsizetype>(utf8.size())); }
@@ -208,29 +210,70 @@ QSettings::Format QtSettingsStore::TypedFormat() {
     return format;
 }
 
+namespace {
+
+// "Access to the file is denied." of "Cannot access <name> - Access to the file is denied."
+std::string Reason(const EFileAccess& e) {
+    const std::string message = e.what();
+    const std::size_t dash = message.rfind(" - ");
+    return dash == std::string::npos ? message : message.substr(dash + 3);
+}
+
+}  // namespace
+
 QtSettingsStore::QtSettingsStore() {
 #ifdef Q_OS_WIN
     // The registry keeps types of its own.
     settings_ =
         std::make_unique<QSettings>(QSettings::NativeFormat, QSettings::UserScope, kOrganisationName, kApplicationName);
+    fileName_ = settings_->fileName();
 #else
-    settings_ = std::make_unique<QSettings>(TypedFormat(), QSettings::UserScope, kOrganisationName, kApplicationName);
-    NoteFile();
+    Open(UserFileName());
 #endif
 }
 
-QtSettingsStore::QtSettingsStore(const QString& fileName)
-    : settings_(std::make_unique<QSettings>(fileName, TypedFormat())) {
-    NoteFile();
+#ifndef Q_OS_WIN
+QString QtSettingsStore::UserFileName() {
+    return QStandardPaths::writableLocation(QStandardPaths::GenericConfigLocation) + QLatin1Char('/') +
+           QString::fromLatin1(kOrganisationName) + QLatin1Char('/') + QString::fromLatin1(kApplicationName) +
+           QStringLiteral(".conf");
 }
+#endif
+
+QtSettingsStore::QtSettingsStore(const QString& fileName) { Open(fileName); }
 
 QtSettingsStore::~QtSettingsStore() = default;
 
-void QtSettingsStore::NoteFile() {
-    QFile file(settings_->fileName());
-    if (file.size() > kMaxFileBytes || !file.open(QIODevice::ReadOnly)) return;
-    QSettings::SettingsMap unused;
-    ParseTyped(file.readAll(), unused, &notes_);
+void QtSettingsStore::Open(const QString& fileName) {
+    fileName_ = fileName;
+    // QSettings would open a pipe and wait for a writer, read a device without
+    // end, and write over a file it could not read: it gets the file only
+    // once that file has been read whole here.
+    const DiskPath path = PathFromQt(fileName);
+    std::string why;
+    try {
+        const std::string bytes = ReadWholeFile(path, static_cast<std::uintmax_t>(kMaxFileBytes));
+        QSettings::SettingsMap unused;
+        ParseTyped(QByteArray::fromRawData(bytes.data(), static_cast<qsizetype>(bytes.size())), unused, &notes_);
+    } catch (const EFileTooLarge&) {
+        why = "is larger than " + std::to_string(kMaxFileBytes >> 20) + " MB";
+    } catch (const EFileAccess& e) {
+        // None there yet is no fault: the first write makes it.
+        if (e.code() != winerr::FileNotFound && e.code() != winerr::PathNotFound) {
+            std::error_code ec;
+            const std::filesystem::file_status status = std::filesystem::status(path.Native(), ec);
+            why = !ec && std::filesystem::exists(status) && !std::filesystem::is_regular_file(status)
+                      ? "is no ordinary file"
+                      : "could not be read (" + Reason(e) + ")";
+        }
+    }
+    if (why.empty()) {
+        settings_ = std::make_unique<QSettings>(fileName, TypedFormat());
+        return;
+    }
+    notRead_ = "The settings file \"" + QuoteInput(Utf16ToMessage(fileName.toStdU16String())) + "\" " + why +
+               ": it was not read and is left as it is. The default settings are used, and changes to them are not "
+               "saved.";
 }
 
 void QtSettingsStore::ForgetNotes(const QString& path, bool below) {
@@ -248,6 +291,7 @@ void QtSettingsStore::ForgetNotes(const QString& path, bool below) {
 }
 
 bool QtSettingsStore::Sync() {
+    if (!settings_) return true;
     settings_->sync();
     // A file written anew has none of the lines noted when it was read.
     if (written_) notes_ = ParseNotes{};
@@ -275,13 +319,14 @@ std::string LineSentence(const QString& file, const QtSettingsStore::FileLine& l
 std::vector<std::string> QtSettingsStore::TakeReadProblems() {
     // By line; a value the file no longer holds as it was read comes last.
     std::vector<std::pair<int, std::string>> told;
+    if (!notRead_.empty()) told.emplace_back(0, std::exchange(notRead_, {}));
     for (const FileLine& line : notes_.NotUnderstood)
-        told.emplace_back(line.Number, LineSentence(settings_->fileName(), line, "It is skipped."));
+        told.emplace_back(line.Number, LineSentence(fileName_, line, "It is skipped."));
     notes_.NotUnderstood.clear();
     for (const UnreadableValue& u : TakeUnreadable()) {
         const auto it = notes_.ValueLines.constFind(QtPath(u.Key, u.Name));
         if (it != notes_.ValueLines.constEnd())
-            told.emplace_back(it->Number, LineSentence(settings_->fileName(), it.value(), "Its default is used."));
+            told.emplace_back(it->Number, LineSentence(fileName_, it.value(), "Its default is used."));
         else
             told.emplace_back(std::numeric_limits<int>::max(), DescribeUnreadable(u));
     }
@@ -291,9 +336,10 @@ std::vector<std::string> QtSettingsStore::TakeReadProblems() {
     return out;
 }
 
-QString QtSettingsStore::FileName() const { return settings_->fileName(); }
+QString QtSettingsStore::FileName() const { return fileName_; }
 
 bool QtSettingsStore::KeyExists(std::string_view key) const {
+    if (!settings_) return unread_.KeyExists(key);
     const QString path = QtPath(key, {});
     if (path.isEmpty()) return !settings_->allKeys().isEmpty();
     settings_->beginGroup(path);
@@ -303,6 +349,7 @@ bool QtSettingsStore::KeyExists(std::string_view key) const {
 }
 
 void QtSettingsStore::DeleteKey(std::string_view key) {
+    if (!settings_) return unread_.DeleteKey(key);
     const QString path = QtPath(key, {});
     ForgetNotes(path, true);
     written_ = true;
@@ -313,6 +360,7 @@ void QtSettingsStore::DeleteKey(std::string_view key) {
 }
 
 bool QtSettingsStore::DeleteValue(std::string_view key, std::string_view name) {
+    if (!settings_) return unread_.DeleteValue(key, name);
     const QString path = QtPath(key, name);
     if (name.empty() || !settings_->contains(path)) return false;
     ForgetNotes(path, true);
@@ -322,6 +370,7 @@ bool QtSettingsStore::DeleteValue(std::string_view key, std::string_view name) {
 }
 
 std::optional<SettingValue> QtSettingsStore::GetValue(std::string_view key, std::string_view name) const {
+    if (!settings_) return unread_.GetValue(key, name);
     if (name.empty()) return std::nullopt;
     const QVariant v = settings_->value(QtPath(key, name));
     if (!v.isValid()) return std::nullopt;
@@ -346,6 +395,7 @@ std::optional<SettingValue> QtSettingsStore::GetValue(std::string_view key, std:
 }
 
 void QtSettingsStore::SetValue(std::string_view key, std::string_view name, const SettingValue& value) {
+    if (!settings_) return unread_.SetValue(key, name, value);
     if (name.empty()) return;
     QVariant v;
     switch (value.Type) {

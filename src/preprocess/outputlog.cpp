@@ -1,15 +1,13 @@
 #include "preprocess/outputlog.h"
 
-#include <algorithm>
 #include <array>
 #include <functional>
-#include <stdexcept>
 
 namespace qm {
 
 namespace {
 
-constexpr std::array<std::string_view, 10> kMessages = {
+constexpr std::array<std::string_view, 11> kMessages = {
     "",
     "Unresolved topic link in module %s.",
     "Unresolved anchor in module %s.",
@@ -20,12 +18,13 @@ constexpr std::array<std::string_view, 10> kMessages = {
     "Unclosed tag in module %s.",
     "Undefined window type in module %s.",
     "Image not found in module %s.",
+    "Unclosed table row in module %s.",
 };
 
 }  // namespace
 
 std::string_view PreprocessorMessage(int code) {
-    if (code < 1 || code > 9) return {};
+    if (code < 1 || code >= static_cast<int>(kMessages.size())) return {};
     return kMessages[static_cast<std::size_t>(code)];
 }
 
@@ -36,77 +35,23 @@ std::string TError::Message() const {
     return msg;
 }
 
-const TError& TLogEntries::at(std::size_t i) const {
-    if (i >= size_) throw std::out_of_range("TLogEntries::at");
-    return (*this)[i];
-}
-
-void TLogEntries::push_back(TError&& e) {
-    if (size_ % kBlock == 0) {
-        if (size_ / kBlock == blocks_.size()) blocks_.emplace_back();
-        blocks_[size_ / kBlock].reserve(kBlock);
-    }
-    blocks_[size_ / kBlock].push_back(std::move(e));
-    ++size_;
-}
-
-void TLogEntries::clear() {
-    blocks_.clear();
-    size_ = 0;
-}
-
 void TOutputLog::Clear() {
-    entries_.clear();
     same_.clear();
-    sameUsed_ = 0;
+    entries_.clear();
     errors_ = 0;
     warnings_ = 0;
 }
 
-std::size_t TOutputLog::KeyHash(std::int32_t code, std::string_view text, TNodeId topic) {
-    std::size_t h = std::hash<std::string_view>{}(text);
-    h ^= (static_cast<std::size_t>(topic) * 0x9E3779B97F4A7C15ull) + static_cast<std::size_t>(code) + (h << 6) +
-         (h >> 2);
-    return h;
+std::size_t TOutputLog::SameKeyHash::operator()(const SameKey& k) const {
+    const std::size_t h = std::hash<std::string_view>{}(k.text);
+    return h ^ (std::hash<TNodeId>{}(k.topic) * 31 + static_cast<std::size_t>(k.code) + (h << 6) + (h >> 2));
 }
 
-std::size_t TOutputLog::FindSlot(std::size_t hash, std::int32_t code, std::string_view text, TNodeId topic) const {
-    const std::size_t mask = same_.size() - 1;
-    for (std::size_t i = hash & mask;; i = (i + 1) & mask) {
-        const SameSlot& slot = same_[i];
-        if (slot.entry == 0) return i;
-        if (slot.hash != static_cast<std::uint32_t>(hash)) continue;
-        const TError& e = entries_[slot.entry - 1];
-        if (e.Code == code && e.Topic == topic && e.Text == text) return i;
-    }
-}
-
-void TOutputLog::RoomForKeys(std::size_t used) {
-    if (4 * used <= 3 * same_.size()) return;
-    std::size_t size = std::max<std::size_t>(16, 2 * same_.size());
-    while (4 * used > 3 * size) size *= 2;
-    std::vector<SameSlot> old(size);
-    old.swap(same_);
-    const std::size_t mask = same_.size() - 1;
-    for (const SameSlot& slot : old) {
-        if (slot.entry == 0) continue;
-        std::size_t i = slot.hash & mask;
-        while (same_[i].entry != 0) i = (i + 1) & mask;
-        same_[i] = slot;
-    }
-}
-
-void TOutputLog::Reserve(std::size_t count) { RoomForKeys(sameUsed_ + count); }
-
-int TOutputLog::CountOneMore(std::int32_t code, std::string_view text, TNodeId topic, std::size_t hash) {
-    RoomForKeys(sameUsed_ + 1);
-    SameSlot& slot = same_[FindSlot(hash, code, text, topic)];
-    if (slot.entry == 0) {
-        slot.hash = static_cast<std::uint32_t>(hash);
-        slot.entry = static_cast<std::uint32_t>(entries_.size());  // the entry just added
-        ++sameUsed_;
-    }
-    return ++slot.count;
+int TOutputLog::Push(TError&& entry) {
+    ++(entry.IsError() ? errors_ : warnings_);
+    entries_.push_back(std::move(entry));
+    const TError& e = entries_.back();
+    return ++same_[SameKey{e.Code, e.Text, e.Topic}];
 }
 
 void TOutputLog::Add(std::uint8_t kind, std::int32_t code, std::string_view text, const TTopicNode& topic,
@@ -116,24 +61,13 @@ void TOutputLog::Add(std::uint8_t kind, std::int32_t code, std::string_view text
 
 void TOutputLog::Add(std::uint8_t kind, std::int32_t code, std::string_view text, TNodeId topic,
                      std::string_view topicName, std::int32_t occurrence) {
-    const TError& e = Push(TError{kind, code, std::string(text), topic, std::string(topicName), occurrence});
-    CountOneMore(e.Code, e.Text, e.Topic, KeyHash(code, text, topic));
+    Push(TError{kind, code, std::string(text), topic, std::string(topicName), occurrence});
 }
 
 void TOutputLog::AddNext(std::uint8_t kind, std::int32_t code, std::string_view text, TNodeId topic,
                          std::string_view topicName) {
-    AddNext(TError{kind, code, std::string(text), topic, std::string(topicName), 0}, KeyHash(code, text, topic));
-}
-
-void TOutputLog::AddNext(TError&& entry, std::size_t keyHash) {
-    TError& e = Push(std::move(entry));
-    e.Occurrence = CountOneMore(e.Code, e.Text, e.Topic, keyHash);
-}
-
-TError& TOutputLog::Push(TError&& entry) {
-    ++(entry.IsError() ? errors_ : warnings_);
-    entries_.push_back(std::move(entry));
-    return entries_[entries_.size() - 1];
+    const int count = Push(TError{kind, code, std::string(text), topic, std::string(topicName), 0});
+    entries_.back().Occurrence = count;
 }
 
 int TOutputLog::CountSame(std::int32_t code, std::string_view text, const TTopicNode& topic) const {
@@ -141,9 +75,8 @@ int TOutputLog::CountSame(std::int32_t code, std::string_view text, const TTopic
 }
 
 int TOutputLog::CountSame(std::int32_t code, std::string_view text, TNodeId topic) const {
-    if (same_.empty()) return 0;
-    const SameSlot& slot = same_[FindSlot(KeyHash(code, text, topic), code, text, topic)];
-    return slot.entry == 0 ? 0 : slot.count;
+    const auto it = same_.find(SameKey{code, text, topic});
+    return it == same_.end() ? 0 : it->second;
 }
 
 std::vector<TLogRow> TOutputLog::ShowLog(int milliseconds) const {

@@ -4,9 +4,10 @@
 // so a log outlives the opening, importing and removal of modules safely.
 #include <cstddef>
 #include <cstdint>
-#include <iterator>
+#include <deque>
 #include <string>
 #include <string_view>
+#include <unordered_map>
 #include <vector>
 
 #include "model/topics.h"
@@ -24,10 +25,14 @@ inline constexpr int IncompleteTag = 6;
 inline constexpr int UnclosedTag = 7;
 inline constexpr int UndefinedWindow = 8;
 inline constexpr int ImageNotFound = 9;
+// Not one of the nine checks the options switch and rank: a table row whose
+// text ends fewer cells than its definition gives, which the build closed
+// itself; always reported, as a warning.
+inline constexpr int UnclosedTableRow = 10;
 }  // namespace Check
 
-// The message of check `code` (1..9), "%s" standing for the module's name;
-// empty for any other code.
+// The message of check `code` (1..9, and 10 for an unclosed table row), "%s"
+// standing for the module's name; empty for any other code.
 std::string_view PreprocessorMessage(int code);
 
 struct TError {
@@ -53,58 +58,19 @@ struct TLogRow {
     bool operator==(const TLogRow&) const = default;
 };
 
-// The entries of a log in blocks of a fixed size that never move: a log of
-// many thousand findings grows without copying them and without one large
-// block (which the allocator would map afresh, and fault in, on every build).
-class TLogEntries {
-public:
-    class const_iterator {
-    public:
-        using iterator_category = std::forward_iterator_tag;
-        using value_type = TError;
-        using difference_type = std::ptrdiff_t;
-        using pointer = const TError*;
-        using reference = const TError&;
-        const_iterator() = default;
-        const TError& operator*() const { return (*list_)[index_]; }
-        const TError* operator->() const { return &(*list_)[index_]; }
-        const_iterator& operator++() {
-            ++index_;
-            return *this;
-        }
-        const_iterator operator++(int) {
-            const_iterator was = *this;
-            ++index_;
-            return was;
-        }
-        bool operator==(const const_iterator& other) const { return index_ == other.index_; }
-
-    private:
-        friend class TLogEntries;
-        const_iterator(const TLogEntries* list, std::size_t index) : list_(list), index_(index) {}
-        const TLogEntries* list_ = nullptr;
-        std::size_t index_ = 0;
-    };
-
-    std::size_t size() const { return size_; }
-    bool empty() const { return size_ == 0; }
-    const TError& operator[](std::size_t i) const { return blocks_[i / kBlock][i % kBlock]; }
-    const TError& at(std::size_t i) const;
-    const_iterator begin() const { return {this, 0}; }
-    const_iterator end() const { return {this, size_}; }
-
-private:
-    friend class TOutputLog;
-    static constexpr std::size_t kBlock = 512;
-    TError& operator[](std::size_t i) { return blocks_[i / kBlock][i % kBlock]; }
-    void push_back(TError&& e);
-    void clear();
-    std::vector<std::vector<TError>> blocks_;
-    std::size_t size_ = 0;
-};
+// The entries of a log, in the order added. A deque never moves an entry, so
+// the count of each code, text and module can view the first entry's text.
+using TLogEntries = std::deque<TError>;
 
 class TOutputLog {
 public:
+    TOutputLog() = default;
+    // A copy's counts would view the original's entries.
+    TOutputLog(const TOutputLog&) = delete;
+    TOutputLog& operator=(const TOutputLog&) = delete;
+    TOutputLog(TOutputLog&&) = default;
+    TOutputLog& operator=(TOutputLog&&) = default;
+
     void Clear();
     void Add(std::uint8_t kind, std::int32_t code, std::string_view text, const TTopicNode& topic,
              std::int32_t occurrence);
@@ -114,14 +80,6 @@ public:
     // there with this code, text and module.
     void AddNext(std::uint8_t kind, std::int32_t code, std::string_view text, TNodeId topic,
                  std::string_view topicName);
-    // The key of an entry of this code, text and module as AddNext hashes
-    // it, which a caller may work out ahead, on any thread.
-    static std::size_t KeyHash(std::int32_t code, std::string_view text, TNodeId topic);
-    // AddNext for an entry made ahead, with the KeyHash of its code, text and
-    // module; its occurrence is set here.
-    void AddNext(TError&& entry, std::size_t keyHash);
-    // Makes room for `count` more entries at once.
-    void Reserve(std::size_t count);
     // Entries with this code, exactly this text and this module.
     int CountSame(std::int32_t code, std::string_view text, const TTopicNode& topic) const;
     int CountSame(std::int32_t code, std::string_view text, TNodeId topic) const;
@@ -137,26 +95,21 @@ public:
     std::vector<TLogRow> ShowLog(int milliseconds) const;
 
 private:
-    // The entries of one code, text and module are counted in one slot of an
-    // open-addressed table that names the first of them, so CountSame needs
-    // no scan per entry and an entry no key of its own.
-    struct SameSlot {
-        std::uint32_t hash = 0;   // the low half of the key's hash
-        std::uint32_t entry = 0;  // 1 + the index of the first entry; 0: empty
-        std::int32_t count = 0;
+    // What CountSame counts by: a code, a text (viewing an entry's) and a module.
+    struct SameKey {
+        std::int32_t code;
+        std::string_view text;
+        TNodeId topic;
+        bool operator==(const SameKey&) const = default;
     };
-    // The slot of this code, text and module, or the empty slot where it goes.
-    std::size_t FindSlot(std::size_t hash, std::int32_t code, std::string_view text, TNodeId topic) const;
-    // Counts one more entry of this code, text and module (the last entry when
-    // it is the first of them); gives the new count.
-    int CountOneMore(std::int32_t code, std::string_view text, TNodeId topic, std::size_t hash);
-    // Grows the table of counts to hold `used` keys.
-    void RoomForKeys(std::size_t used);
-    // Adds `entry` as it is and counts its kind; gives the added entry.
-    TError& Push(TError&& entry);
+    struct SameKeyHash {
+        std::size_t operator()(const SameKey& k) const;
+    };
+    // Adds `entry`, counts its kind and its code, text and module; gives
+    // that count.
+    int Push(TError&& entry);
     TLogEntries entries_;
-    std::vector<SameSlot> same_;  // a power of two in size, at most three quarters full
-    std::size_t sameUsed_ = 0;
+    std::unordered_map<SameKey, int, SameKeyHash> same_;
     int errors_ = 0;
     int warnings_ = 0;
 };

@@ -5,6 +5,7 @@
 #include "preprocess/buildchecks.h"
 #include "util/errors.h"
 #include "util/fileio.h"
+#include "util/ownfiles.h"
 #include "util/qorstring.h"
 #include "util/textfile.h"
 
@@ -119,12 +120,14 @@ std::string WindowFSuffix(const TWindowDef& window) {
     return n == 0 ? std::string() : ",f" + std::to_string(n);
 }
 
+bool IsOwnHelpProject(const DiskPath& path) { return FirstLineIs(path, kHelpProjectMark); }
+
 std::string HelpProjectText(const TProject& project, const std::string& workFolder, const TPathMapper& mapPath,
                             const TColorResolver& resolveColor) {
-    StringList lines;
+    StringList lines{std::string(kHelpProjectMark)};
     const auto add = [&lines](std::string line) { lines.push_back(std::move(line)); };
     const auto section = [&](std::string header) {
-        if (!lines.empty()) add("");
+        if (lines.size() > 1) add("");
         add(std::move(header));
     };
 
@@ -194,18 +197,28 @@ std::string HelpProjectPath(const TProject& project, const std::string& projectF
     return InFolder(projectFolder, name, SeparatorOf(file, '\\'));
 }
 
-std::string WriteProjectFile(const TProject& project, const std::string& projectFolder, const std::string& workFolder,
-                             const TPathMapper& mapPath, const TColorResolver& resolveColor) {
+THelpProjectFile MakeProjectFile(const TProject& project, const std::string& projectFolder,
+                                 const std::string& workFolder, const TPathMapper& mapPath,
+                                 const TColorResolver& resolveColor) {
     // A name that cannot be a file, or a text that would add or break a line,
     // stops the build before anything is written.
     CheckProjectForBuild(project);
     CheckFolderName(ExtractFilePath(ProjectFileText(project)));
     CheckFolderName(workFolder);
-    const std::string path = HelpProjectPath(project, projectFolder);
+    return {HelpProjectPath(project, projectFolder), HelpProjectText(project, workFolder, mapPath, resolveColor)};
+}
+
+void WriteProjectFile(const THelpProjectFile& file) {
     // A link planted where the help project goes is replaced, not written
     // through.
-    WriteFileAtomic(path, HelpProjectText(project, workFolder, mapPath, resolveColor), LinkAtTarget::Replace);
-    return path;
+    WriteFileAtomic(file.Path, file.Text, LinkAtTarget::Replace);
+}
+
+std::string WriteProjectFile(const TProject& project, const std::string& projectFolder, const std::string& workFolder,
+                             const TPathMapper& mapPath, const TColorResolver& resolveColor) {
+    const THelpProjectFile file = MakeProjectFile(project, projectFolder, workFolder, mapPath, resolveColor);
+    WriteProjectFile(file);
+    return file.Path;
 }
 
 }  // namespace qm

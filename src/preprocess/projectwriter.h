@@ -32,7 +32,16 @@ std::uint32_t ResolveStoredColor(TColorRef color);
 std::string WindowFlags(const TWindowDef& window);
 std::string WindowFSuffix(const TWindowDef& window);
 
-// The text of the help project file.
+// The first line of every help project the build writes: a comment, which the
+// help compiler and the .hpj reader skip. By it the build tells its own file
+// from one the author keeps at that place.
+inline constexpr std::string_view kHelpProjectMark = "; Written by Quillmark's build, which writes it anew each time.";
+
+// Whether the file at `path` is a help project the build wrote: a regular
+// file whose first line is kHelpProjectMark.
+bool IsOwnHelpProject(const DiskPath& path);
+
+// The text of the help project file, kHelpProjectMark first.
 std::string HelpProjectText(const TProject& project, const std::string& workFolder,
                             const TPathMapper& mapPath = MapPathAsIs,
                             const TColorResolver& resolveColor = ResolveStoredColor);
@@ -43,12 +52,25 @@ std::string HelpProjectText(const TProject& project, const std::string& workFold
 // "D:\Help\P.hpj".
 std::string HelpProjectPath(const TProject& project, const std::string& projectFolder);
 
-// Writes the help project file and returns its path (HelpProjectPath). Runs
-// CheckProjectForBuild first and refuses a project or work folder whose name
-// holds a control character: each raises qm::Error and nothing is written. A
-// symbolic link standing at the .hpj path is replaced, never written through.
-// Raises EFileAccess in its write form, naming the .hpj path, when the file
-// cannot be written.
+// The help project file a build writes: where, and its text.
+struct THelpProjectFile {
+    std::string Path;
+    std::string Text;
+};
+
+// Makes the help project file without writing it. Runs CheckProjectForBuild
+// first and refuses a project or work folder whose name holds a control
+// character: each raises qm::Error.
+THelpProjectFile MakeProjectFile(const TProject& project, const std::string& projectFolder,
+                                 const std::string& workFolder, const TPathMapper& mapPath = MapPathAsIs,
+                                 const TColorResolver& resolveColor = ResolveStoredColor);
+
+// Writes the file MakeProjectFile made. A symbolic link standing at its path
+// is replaced, never written through. Raises EFileAccess in its write form,
+// naming the .hpj path, when the file cannot be written.
+void WriteProjectFile(const THelpProjectFile& file);
+
+// MakeProjectFile, then WriteProjectFile; returns the path written.
 std::string WriteProjectFile(const TProject& project, const std::string& projectFolder, const std::string& workFolder,
                              const TPathMapper& mapPath = MapPathAsIs,
                              const TColorResolver& resolveColor = ResolveStoredColor);

@@ -48,7 +48,22 @@ enum class Piece : unsigned char {
 struct Unit {
     Piece kind;
     std::size_t begin, end;
-    std::string ops;  // Table: what its codes do
+};
+
+// A body cut into units, and what the codes of each table tag do, in the
+// order of the tags. The codes are kept beside the units, not in them: a
+// table of 200,000 rows has 800,000 units, whose list then stays below the
+// 32 MB above which the C library maps a block afresh at every build, each
+// page cleared again (bench_preprocess, rows: the last doubling cost 2.2x to
+// 2.35x with the codes in the units, 2.0x without).
+struct Units {
+    std::vector<Unit> list;
+    std::string ops;                  // the table tags' codes, one after the other
+    std::vector<std::size_t> opsEnd;  // where each table tag's codes end in ops
+    std::string_view OpsOf(std::size_t table) const {
+        const std::size_t from = table == 0 ? 0 : opsEnd[table - 1];
+        return std::string_view(ops).substr(from, opsEnd[table] - from);
+    }
 };
 
 // Words of the editor's paragraph formats: the run after a "\pard" that sets
@@ -66,8 +81,9 @@ bool IsCharacterWord(std::string_view w) {
 }
 
 // Cuts the body from `from` into units; the RTF tags of `tags` are one unit each.
-std::vector<Unit> Units(std::string_view s, std::size_t from, const std::vector<TTagSpan>& tags) {
-    std::vector<Unit> out;
+Units CutIntoUnits(std::string_view s, std::size_t from, const std::vector<TTagSpan>& tags) {
+    Units units;
+    std::vector<Unit>& out = units.list;
     std::size_t k = 0;
     while (k < tags.size() && tags[k].begin < from) ++k;
     std::size_t i = from;
@@ -75,8 +91,12 @@ std::vector<Unit> Units(std::string_view s, std::size_t from, const std::vector<
     while (i < n) {
         while (k < tags.size() && tags[k].begin < i) ++k;  // inside a group taken whole
         if (k < tags.size() && tags[k].begin == i) {
-            std::string ops = TableCodesOf(s.substr(tags[k].begin, tags[k].end - tags[k].begin));
-            out.push_back({ops.empty() ? Piece::Content : Piece::Table, i, tags[k].end, std::move(ops)});
+            const std::string ops = TableCodesOf(s.substr(tags[k].begin, tags[k].end - tags[k].begin));
+            out.push_back({ops.empty() ? Piece::Content : Piece::Table, i, tags[k].end});
+            if (!ops.empty()) {
+                units.ops += ops;
+                units.opsEnd.push_back(units.ops.size());
+            }
             i = tags[k].end;
             ++k;
             continue;
@@ -99,7 +119,7 @@ std::vector<Unit> Units(std::string_view s, std::size_t from, const std::vector<
                     ++e;
                 }
             }
-            out.push_back({Piece::Format, i, std::min(e, n), {}});
+            out.push_back({Piece::Format, i, std::min(e, n)});
             i = std::min(e, n);
             continue;
         }
@@ -118,14 +138,14 @@ std::vector<Unit> Units(std::string_view s, std::size_t from, const std::vector<
                     kind = Piece::Pard;
                 else if (IsCharacterWord(word))
                     kind = Piece::Content;
-                out.push_back({kind, i, e, {}});
+                out.push_back({kind, i, e});
                 i = e;
                 continue;
             }
             // A symbol: an escaped character or "\'hh".
             std::size_t e = std::min(i + 2, n);
             if (i + 1 < n && s[i + 1] == '\'') e = std::min(i + 4, n);
-            out.push_back({Piece::Content, i, e, {}});
+            out.push_back({Piece::Content, i, e});
             i = e;
             continue;
         }
@@ -135,10 +155,10 @@ std::vector<Unit> Units(std::string_view s, std::size_t from, const std::vector<
             if (s[e] != '\r' && s[e] != '\n') text = true;
             ++e;
         }
-        out.push_back({text ? Piece::Content : Piece::Format, i, e, {}});
+        out.push_back({text ? Piece::Content : Piece::Format, i, e});
         i = e;
     }
-    return out;
+    return units;
 }
 
 // The text of a unit without the blank that ends its control word.
@@ -150,7 +170,20 @@ std::string_view WordText(std::string_view s, const Unit& u) {
 
 }  // namespace
 
-std::optional<std::string> AssembleTableRows(std::string_view text) {
+namespace {
+
+// Where the codes that close an open row at the topic's end go: before the
+// brace that ends the document, when only blanks and line ends follow it.
+std::size_t DocumentEnd(std::string_view out) {
+    std::size_t end = out.size();
+    while (end > 0 && (out[end - 1] == '\r' || out[end - 1] == '\n' || out[end - 1] == ' ' || out[end - 1] == '\0'))
+        --end;
+    return end > 0 && out[end - 1] == '}' ? end - 1 : out.size();
+}
+
+}  // namespace
+
+std::optional<std::string> AssembleTableRows(std::string_view text, std::vector<std::string>* unclosed) {
     // Most modules hold no table: a table's tag holds "\\cell", "\\row" or
     // "\\trowd" (its backslash escaped once in the RTF, twice when the tag
     // doubles it); one look for escaped backslashes finds them all.
@@ -162,7 +195,8 @@ std::optional<std::string> AssembleTableRows(std::string_view text) {
     if (!maybe) return std::nullopt;
     const std::vector<TTagSpan> tags = ScanTags(text, "RTF");
     const std::size_t body = std::min(text.find("\\viewkind4"), text.size());
-    const std::vector<Unit> units = Units(text, body, tags);
+    const Units cut = CutIntoUnits(text, body, tags);
+    const std::vector<Unit>& units = cut.list;
     bool any = false;
     for (const Unit& u : units) any = any || u.kind == Piece::Table;
     if (!any) return std::nullopt;
@@ -174,21 +208,35 @@ std::optional<std::string> AssembleTableRows(std::string_view text) {
     std::string paraFormat = "\\pard";
     bool rowOpen = false;      // a row's definition was met, its "\row" not yet
     int edges = 0, ended = 0;  // the open row's cells: defined, and ended so far
+    std::size_t rowTag = 0;    // the unit of the open row's definition
     bool intblOn = false;      // the output's paragraph format holds "\intbl"
+    std::size_t tables = 0;    // the table tags met so far
+    // Closes the open row that its text did not close: its missing cells
+    // end, then the row; the caller hears of its definition.
+    const auto closeRow = [&](std::string& into, std::size_t where) {
+        std::string codes;
+        for (int c = ended; c < edges; ++c) codes += "\\cell ";
+        codes += "\\row ";
+        into.insert(where, codes);
+        if (unclosed)
+            unclosed->push_back(StripRtf(text.substr(units[rowTag].begin, units[rowTag].end - units[rowTag].begin)));
+        rowOpen = false;
+    };
     std::size_t at = 0;
     while (at < units.size()) {
         // One paragraph of the editor: up to and including its "\par".
         std::size_t end = at;
         while (end < units.size() && units[end].kind != Piece::Par) ++end;
         if (end < units.size()) ++end;
-        bool hasTable = false;
-        std::size_t leadPard = units.size();  // the "\pard" before any text
+        std::size_t lastTable = units.size();  // the paragraph's last table tag
+        std::size_t leadPard = units.size();   // the "\pard" before any text
         bool seenText = false;
         for (std::size_t i = at; i < end; ++i) {
-            if (units[i].kind == Piece::Table) hasTable = true;
+            if (units[i].kind == Piece::Table) lastTable = i;
             if (units[i].kind == Piece::Pard && !seenText && leadPard == units.size()) leadPard = i;
             if (units[i].kind == Piece::Content || units[i].kind == Piece::Table) seenText = true;
         }
+        const bool hasTable = lastTable != units.size();
         const bool inTable = rowOpen || hasTable;
         if (inTable && leadPard == units.size()) {
             out += "\\intbl ";
@@ -225,15 +273,18 @@ std::optional<std::string> AssembleTableRows(std::string_view text) {
                     break;
                 }
                 case Piece::Table: {
-                    // A row whose end was deleted ends where the next one
-                    // begins, or once each of its cells has ended.
-                    if (rowOpen && ended > 0 && u.ops[0] == 'd') out += "\\row ";
+                    // A row whose end was deleted ends once each of its
+                    // cells has ended; one that never ends them all ends
+                    // where the next one begins.
+                    const std::string_view ops = cut.OpsOf(tables++);
+                    if (rowOpen && ops[0] == 'd') closeRow(out, out.size());
                     out.append(text, u.begin, u.end - u.begin);
                     bool ends = false;
-                    for (char op : u.ops) {
+                    for (char op : ops) {
                         if (op == 'd') {
                             rowOpen = true;
                             edges = ended = 0;
+                            rowTag = i;
                         } else if (op == 'x') {
                             ++edges;
                         } else if (op == 'c') {
@@ -259,9 +310,8 @@ std::optional<std::string> AssembleTableRows(std::string_view text) {
                         // longer the row's.
                         out += paraFormat + " ";
                         intblOn = false;
-                        bool more = false;
-                        for (std::size_t j = i + 1; j < end; ++j) more = more || units[j].kind == Piece::Table;
-                        if (more) {
+                        // Another table's tag later in the paragraph.
+                        if (hasTable && lastTable > i) {
                             out += "\\intbl ";
                             intblOn = true;
                         }
@@ -278,6 +328,8 @@ std::optional<std::string> AssembleTableRows(std::string_view text) {
         }
         at = end;
     }
+    // And one still open at the topic's end ends there.
+    if (rowOpen) closeRow(out, DocumentEnd(out));
     return out;
 }
 

@@ -9,6 +9,7 @@
 #include <optional>
 #include <string>
 #include <string_view>
+#include <vector>
 
 namespace qm {
 
@@ -26,8 +27,13 @@ namespace qm {
 //     format the editor gave it), so that text after a table never runs on
 //     in the table's last row;
 //   - a row whose "\row" was deleted ends once each cell its definition
-//     gives has ended, or where the next row's definition begins.
+//     gives has ended;
+//   - a row whose text ends fewer cells than its definition gives ends
+//     where the next row's definition begins, or else at the topic's end
+//     (before the brace that ends the document): its missing cells end
+//     there, then the row, and `unclosed` (when given) receives the row's
+//     definition tag without RTF, in the order of the rows.
 // Empty when the text holds no RTF tag with a table's codes.
-std::optional<std::string> AssembleTableRows(std::string_view text);
+std::optional<std::string> AssembleTableRows(std::string_view text, std::vector<std::string>* unclosed = nullptr);
 
 }  // namespace qm

@@ -1,17 +1,8 @@
 #include "preprocess/tagtext.h"
 
 #include <algorithm>
-#include <array>
-#include <bit>
-#include <cstdint>
-#include <cstring>
-#include <limits>
 
 #include "util/qorstring.h"
-
-#if defined(__SSE2__)
-#include <emmintrin.h>
-#endif
 
 namespace qm {
 
@@ -31,72 +22,27 @@ bool IsControlWordChar(char c) {
 
 }  // namespace
 
-// Whether stripping RTF could change `segment`. Called for every piece of
-// every text scanned and every tag converted, so it looks at eight bytes at
-// a time: a byte of a word equals c when the word xor c in every byte has a
-// zero byte.
-bool HoldsRtf(std::string_view segment) {
-    constexpr std::uint64_t kOnes = 0x0101010101010101ull, kHighs = 0x8080808080808080ull;
-    const auto hasZeroByte = [](std::uint64_t v) { return (v - kOnes) & ~v & kHighs; };
-    const auto holds = [&](const char* at) {
-        std::uint64_t w;
-        std::memcpy(&w, at, 8);
-        return (hasZeroByte(w ^ (kOnes * '\\')) | hasZeroByte(w ^ (kOnes * '{')) | hasZeroByte(w ^ (kOnes * '}'))) != 0;
-    };
-    const char* p = segment.data();
-    std::size_t n = segment.size();
-#if defined(__SSE2__)
-    if (n >= 16) {
-        // Sixteen bytes at a time where the processor has it.
-        const __m128i backslash = _mm_set1_epi8('\\'), open = _mm_set1_epi8('{'), close = _mm_set1_epi8('}');
-        const auto holds16 = [&](const char* at) {
-            const __m128i v = _mm_loadu_si128(reinterpret_cast<const __m128i*>(at));
-            const __m128i hit = _mm_or_si128(_mm_or_si128(_mm_cmpeq_epi8(v, backslash), _mm_cmpeq_epi8(v, open)),
-                                             _mm_cmpeq_epi8(v, close));
-            return _mm_movemask_epi8(hit) != 0;
-        };
-        for (; n >= 16; p += 16, n -= 16)
-            if (holds16(p)) return true;
-        // The last bytes as the end of a block of the segment, read again.
-        return n > 0 && holds16(segment.data() + segment.size() - 16);
-    }
-#endif
-    if (n >= 8) {
-        for (; n >= 8; p += 8, n -= 8)
-            if (holds(p)) return true;
-        // The last bytes as the end of a word of the segment, read again.
-        return n > 0 && holds(segment.data() + segment.size() - 8);
-    }
-    for (; n > 0; ++p, --n)
-        if (*p == '\\' || *p == '{' || *p == '}') return true;
-    return false;
+bool HoldsRtf(std::string_view s) {
+    return std::any_of(s.begin(), s.end(), [](char c) { return c == '\\' || c == '{' || c == '}'; });
 }
 
 namespace {
 
+// Whether `s` begins with `pattern` (upper case), ASCII case ignored.
+bool StartsWithUpper(std::string_view s, std::string_view pattern) {
+    if (s.size() < pattern.size()) return false;
+    for (std::size_t i = 0; i < pattern.size(); ++i)
+        if (AsciiUpper(s[i]) != pattern[i]) return false;
+    return true;
+}
+
 // True when the RTF-free, upper-cased form of `segment` contains `pattern`
-// (already upper case). The segment's only "<" is its first character;
-// `holdsRtf` is HoldsRtf(segment).
-bool StrippedContains(std::string_view segment, std::string_view pattern, bool holdsRtf) {
+// (already upper case). The segment's only "<" is its first character.
+bool StrippedContains(std::string_view segment, std::string_view pattern) {
     // Most tags hold no RTF: the segment is its own stripped form, and as the
     // pattern starts with the one "<", it can only stand at the start.
-    if (!holdsRtf) {
-        if (segment.size() < pattern.size()) return false;
-        for (std::size_t i = 0; i < pattern.size(); ++i)
-            if (AsciiUpper(segment[i]) != pattern[i]) return false;
-        return true;
-    }
-    // Removing RTF only drops characters, unless a "\'hh" escape makes one:
-    // without such an escape, a segment that does not hold the pattern's
-    // characters in order cannot hold the pattern once stripped.
-    if (segment.find("\\'") == std::string_view::npos) {
-        std::size_t k = 0;
-        for (char c : segment)
-            if (k < pattern.size() && AsciiUpper(c) == pattern[k]) ++k;
-        if (k < pattern.size()) return false;
-    }
-    const std::string plain = AsciiUpperStr(StripRtf(segment));
-    return plain.find(pattern) != std::string::npos;
+    if (!HoldsRtf(segment)) return StartsWithUpper(segment, pattern);
+    return AsciiUpperStr(StripRtf(segment)).find(pattern) != std::string::npos;
 }
 
 std::string TagPattern(std::string_view name) {
@@ -131,70 +77,28 @@ std::size_t FindGroup(std::string_view text, std::size_t lt, std::vector<std::si
 }
 
 // Calls `hit` for each qualifying "<" of the group `lts` (ending at `gt`),
-// leftmost first; false when `hit` asked to stop. `rtf`, when given, holds
-// HoldsRtf of each "<"'s stretch.
-// Up to eight characters after the "<" of a stretch, upper case, the first
-// in the lowest byte; what the stretch lacks is zero.
-std::uint64_t HeadWord(std::string_view afterLt) {
-    std::uint64_t w = 0;
-    const std::size_t n = std::min<std::size_t>(afterLt.size(), 8);
-    for (std::size_t i = 0; i < n; ++i)
-        w |= std::uint64_t{static_cast<unsigned char>(AsciiUpper(afterLt[i]))} << (8 * i);
-    return w;
-}
-
-// HeadWord(text.substr(from, size)), eight bytes at a time where the text
-// has them: "a".."z" are found and flipped in every byte at once.
-std::uint64_t HeadWordAt(std::string_view text, std::size_t from, std::size_t size) {
-    if constexpr (std::endian::native != std::endian::little) return HeadWord(text.substr(from, size));
-    if (from + 8 > text.size()) return HeadWord(text.substr(from, size));
-    constexpr std::uint64_t kOnes = 0x0101010101010101ull;
-    std::uint64_t x;
-    std::memcpy(&x, text.data() + from, 8);
-    if (size < 8) x &= (std::uint64_t{1} << (8 * size)) - 1;
-    const std::uint64_t h = x & (kOnes * 0x7F);
-    const std::uint64_t lower = (h + kOnes * (0x80 - 'a')) & ~(h + kOnes * (0x7F - 'z')) & ~x & (kOnes * 0x80);
-    return x ^ (lower >> 2);
-}
-
-// A pattern as the head words of the stretches that start with it show it.
-struct HeadPattern {
-    explicit HeadPattern(std::string_view pattern)
-        : word(HeadWord(pattern.substr(1))),
-          mask(pattern.size() > 8 ? ~std::uint64_t{0} : (std::uint64_t{1} << (8 * (pattern.size() - 1))) - 1),
-          whole(pattern.size() <= 9) {}
-    std::uint64_t word, mask;
-    bool whole;  // the head word holds all of the pattern after its "<"
-};
-
-// `heads`, when given, holds the head word of each "<" of a stretch without
-// RTF, so that such a stretch is tried without reading the text.
-template <typename Pos, typename Hit>
-bool MarkGroup(std::string_view text, const Pos* lts, const char* rtf, const std::uint64_t* heads, std::size_t count,
-               std::size_t gt, std::string_view pattern, const HeadPattern* head, Hit&& hit) {
+// leftmost first; false when `hit` asked to stop. `holds(k)` says whether
+// the stretch of the k-th "<" holds the pattern.
+template <typename Holds, typename Hit>
+bool MarkGroup(const std::size_t* lts, std::size_t count, std::size_t gt, Holds&& holds, Hit&& hit) {
     std::size_t qualifying = 0;  // the number of "<" that qualify
     for (std::size_t k = count; k-- > 0;) {
-        const std::size_t segEnd = (k + 1 < count) ? lts[k + 1] : gt + 1;
-        if (heads && rtf[k] == 0) {
-            // Such a stretch holds the pattern only at its start.
-            if (segEnd - lts[k] < pattern.size() || (heads[k] & head->mask) != head->word) continue;
-            if (head->whole) {
-                qualifying = k + 1;
-                break;
-            }
-        }
-        const std::string_view segment = text.substr(lts[k], segEnd - lts[k]);
-        if (StrippedContains(segment, pattern, rtf ? rtf[k] != 0 : HoldsRtf(segment))) {
+        if (holds(k)) {
             qualifying = k + 1;
             break;
         }
     }
-    // A "<" alone in its group qualifies only through its own stretch.
-    const bool plain =
-        count == 1 && qualifying == 1 && !(rtf ? rtf[0] != 0 : HoldsRtf(text.substr(lts[0], gt + 1 - lts[0])));
     for (std::size_t k = 0; k < qualifying; ++k)
-        if (!hit(TTagSpan{lts[k], gt + 1, plain})) return false;
+        if (!hit(TTagSpan{lts[k], gt + 1})) return false;
     return true;
+}
+
+// The stretch of the k-th "<" of the group `lts` (ending at `gt`): up to the
+// next "<", or to the ">" for the last.
+std::string_view Stretch(std::string_view text, const std::size_t* lts, std::size_t count, std::size_t gt,
+                         std::size_t k) {
+    const std::size_t end = (k + 1 < count) ? lts[k + 1] : gt + 1;
+    return text.substr(lts[k], end - lts[k]);
 }
 
 // Calls `hit` for each tag of the pattern from the "<" at `lt` on, in order,
@@ -207,7 +111,10 @@ void ScanFrom(std::string_view text, std::size_t lt, std::string_view pattern, H
         std::size_t next = std::string_view::npos;
         const std::size_t gt = FindGroup(text, lt, lts, next);
         if (gt == std::string_view::npos) return;
-        if (!MarkGroup(text, lts.data(), nullptr, nullptr, lts.size(), gt, pattern, nullptr, hit)) return;
+        const auto holds = [&](std::size_t k) {
+            return StrippedContains(Stretch(text, lts.data(), lts.size(), gt, k), pattern);
+        };
+        if (!MarkGroup(lts.data(), lts.size(), gt, holds, hit)) return;
         lt = next;
     }
 }
@@ -270,13 +177,10 @@ std::string_view StripRtfView(std::string_view s, std::string& buffer) {
 std::string FirstQuoted(std::string_view s) { return std::string(FirstQuotedView(s)); }
 
 std::string_view FirstQuotedView(std::string_view s) {
-    // A tag is short: a plain loop beats a library search per quote.
-    std::size_t q1 = 0;
-    while (q1 < s.size() && s[q1] != '"') ++q1;
-    if (q1 == s.size()) return {};
-    std::size_t q2 = q1 + 1;
-    while (q2 < s.size() && s[q2] != '"') ++q2;
-    if (q2 == s.size()) return {};
+    const std::size_t q1 = s.find('"');
+    if (q1 == std::string_view::npos) return {};
+    const std::size_t q2 = s.find('"', q1 + 1);
+    if (q2 == std::string_view::npos) return {};
     return s.substr(q1 + 1, q2 - q1 - 1);
 }
 
@@ -304,74 +208,52 @@ std::vector<TTagSpan> ScanTags(std::string_view text, std::string_view name) {
 }
 
 TTagGroups::TTagGroups(std::string_view text) : text_(text) {
-    // Positions are kept in 32 bits (a module's text is far smaller); a
-    // longer text is scanned for each name instead.
-    if (text.size() > std::numeric_limits<std::uint32_t>::max()) {
-        wide_ = true;
-        headSet_.set();
-        return;
-    }
     std::size_t lt = text.find('<');
     while (lt != std::string_view::npos) {
-        const std::size_t gt = text.find('>', lt);
-        if (gt == std::string_view::npos) break;
-        // Each "<" of the group up to its ">"; the search for the next one
-        // runs on to the next group's first.
         const std::size_t first = lts_.size();
-        std::size_t next = lt;
-        do {
-            const std::size_t at = next;
-            next = text.find('<', at + 1);
-            const std::size_t segEnd = next < gt ? next : gt + 1;
-            const std::string_view segment = text.substr(at, segEnd - at);
-            const bool rtf = HoldsRtf(segment);
-            lts_.push_back(static_cast<std::uint32_t>(at));
-            gts_.push_back(static_cast<std::uint32_t>(gt));
+        std::size_t next = std::string_view::npos;
+        const std::size_t gt = FindGroup(text, lt, lts_, next);
+        if (gt == std::string_view::npos) break;
+        const std::size_t count = lts_.size() - first;
+        for (std::size_t k = 0; k < count; ++k) {
+            const std::string_view stretch = Stretch(text, lts_.data() + first, count, gt, k);
+            const bool rtf = HoldsRtf(stretch);
             rtf_.push_back(rtf ? 1 : 0);
-            std::uint64_t head = 0;
-            if (!rtf) {
-                // The piece is its own stripped form, whose only "<" is its first.
-                head = HeadWordAt(text, at + 1, segment.size() - 1);
-                if (segment.size() > 1) headSet_.set(head & 0xFF);
-            } else {
-                // Stripping can make a "<" of a "\'3c" as well.
-                const std::string plain = StripRtf(segment);
-                for (std::size_t i = 0; i + 1 < plain.size(); ++i)
-                    if (plain[i] == '<') headSet_.set(static_cast<unsigned char>(AsciiUpper(plain[i + 1])));
-            }
-            heads_.push_back(head);
-        } while (next < gt);
-        if (lts_.size() - first == 1 && rtf_.back() == 0)
-            ++headCount_[heads_.back() & 0xFF];
-        else
-            unsure_ += lts_.size() - first;
+            // Stripping can make a "<" of a "\'3c" as well.
+            const std::string plain = rtf ? StripRtf(stretch) : std::string(stretch.substr(0, 2));
+            for (std::size_t i = 0; i + 1 < plain.size(); ++i)
+                if (plain[i] == '<') firsts_.set(static_cast<unsigned char>(AsciiUpper(plain[i + 1])));
+        }
+        groups_.push_back({lts_.size(), gt});
         lt = next;
     }
 }
 
 bool TTagGroups::MayHold(std::string_view name) const {
-    return name.empty() || headSet_.test(static_cast<unsigned char>(AsciiUpper(name[0])));
+    return name.empty() || firsts_.test(static_cast<unsigned char>(AsciiUpper(name[0])));
 }
 
 std::vector<TTagSpan> ScanTags(const TTagGroups& groups, std::string_view name) {
-    if (groups.wide_) return ScanTags(groups.text_, name);
-    std::vector<TTagSpan> hits;
-    if (!groups.MayHold(name)) return hits;
-    // A "<" alone in its group is a tag only when the name follows it.
-    hits.reserve(groups.headCount_[static_cast<unsigned char>(AsciiUpper(name.empty() ? '<' : name[0]))] +
-                 groups.unsure_);
     const std::string pattern = TagPattern(name);
-    const HeadPattern head(pattern);
-    const std::size_t n = groups.lts_.size();
-    // A group is a run of "<" that share their ">".
-    for (std::size_t first = 0, end = 0; first < n; first = end) {
-        const std::uint32_t gt = groups.gts_[first];
-        for (end = first + 1; end < n && groups.gts_[end] == gt;) ++end;
-        MarkGroup(groups.text_, groups.lts_.data() + first, groups.rtf_.data() + first, groups.heads_.data() + first,
-                  end - first, gt, pattern, &head, [&](TTagSpan span) {
-                      hits.push_back(span);
-                      return true;
-                  });
+    std::vector<TTagSpan> hits;
+    // Most names stand in no tag of a text: their scan reads nothing.
+    if (!groups.MayHold(name)) return hits;
+    std::size_t first = 0;
+    for (const std::pair<std::size_t, std::size_t>& group : groups.groups_) {
+        const std::size_t end = group.first, gt = group.second;
+        const std::size_t* lts = groups.lts_.data() + first;
+        const char* rtf = groups.rtf_.data() + first;
+        const std::size_t count = end - first;
+        const auto holds = [&](std::size_t k) {
+            const std::string_view stretch = Stretch(groups.text_, lts, count, gt, k);
+            if (!rtf[k]) return StartsWithUpper(stretch, pattern);
+            return AsciiUpperStr(StripRtf(stretch)).find(pattern) != std::string::npos;
+        };
+        MarkGroup(lts, count, gt, holds, [&](TTagSpan span) {
+            hits.push_back(span);
+            return true;
+        });
+        first = end;
     }
     return hits;
 }

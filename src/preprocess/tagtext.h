@@ -1,10 +1,8 @@
 #pragma once
 // Finding and reading the inline tags of a topic body. The body is searched in
 // its RTF form; positions are 1-based like the string routines, -1 for none.
-#include <array>
 #include <bitset>
 #include <cstddef>
-#include <cstdint>
 #include <string>
 #include <string_view>
 #include <utility>
@@ -41,10 +39,6 @@ int FindTag(std::string_view text, std::string_view name, int start, std::string
 struct TTagSpan {
     std::size_t begin;
     std::size_t end;
-    // The tag is the only "<" before its ">" and holds no RTF codes: it is
-    // its own RTF-free form, and its first character its only "<". False
-    // when not known.
-    bool plain = false;
 };
 
 // Every tag named `name` in `text`, in order of position: exactly the
@@ -58,38 +52,21 @@ class TTagGroups {
 public:
     // `text` must outlive the object and stay unchanged.
     explicit TTagGroups(std::string_view text);
-    // The groups of a text its maker knows to hold no "<" (none are looked for).
-    static TTagGroups WithoutTags(std::string_view text) { return TTagGroups(text, 0); }
     std::string_view Text() const { return text_; }
-    // The same text now stands at `copy` (a copy of it, unchanged).
-    void Moved(std::string_view copy) { text_ = copy; }
-
     // False when no tag named `name` can stand in the text: no "<" of it is
     // followed by the name's first letter, RTF codes stripped.
     bool MayHold(std::string_view name) const;
-    // The "<" of every group, in order (empty for a text too long to keep
-    // them); a "<" with no ">" after it starts no group.
-    const std::vector<std::uint32_t>& LessThans() const { return lts_; }
-    bool Wide() const { return wide_; }
 
 private:
     friend std::vector<TTagSpan> ScanTags(const TTagGroups& groups, std::string_view name);
-    TTagGroups(std::string_view text, int) : text_(text) {}
     std::string_view text_;
-    std::vector<std::uint32_t> lts_;  // the "<" of every group, in order
-    std::vector<std::uint32_t> gts_;  // per "<": the ">" of its group
-    std::vector<char> rtf_;           // per "<": whether its piece holds RTF codes
-    // Per "<" of a piece without codes: up to eight characters after it,
-    // upper case, the first in the lowest byte (0 for the piece's end).
-    std::vector<std::uint64_t> heads_;
-    bool wide_ = false;  // too long for the positions kept: not kept
-    // Every character, upper case, that follows a "<" of a piece once RTF
-    // codes are stripped.
-    std::bitset<256> headSet_;
-    // Per such character: the "<" alone in their group without RTF codes
-    // that it follows; and the "<" that share their group or hold codes.
-    std::array<std::uint32_t, 256> headCount_{};
-    std::size_t unsure_ = 0;
+    // Each character (upper case) that follows a "<" of a group once RTF is
+    // stripped: a name whose first letter is not among them names no tag.
+    std::bitset<256> firsts_;
+    std::vector<std::size_t> lts_;  // the "<" of every group, in order
+    std::vector<char> rtf_;         // per "<": whether its piece holds RTF codes
+    // Per group: the index in lts_ past its last "<", and its ">".
+    std::vector<std::pair<std::size_t, std::size_t>> groups_;
 };
 
 // ScanTags(groups.Text(), name), without looking for the groups again.

@@ -2,10 +2,8 @@
 // The topic RTF writer: turns each module's tagged body into help-compiler RTF
 // with its footnotes in front, one file per module in the work folder, and
 // reports what it finds into the build log.
-#include <cstddef>
 #include <string>
 #include <string_view>
-#include <unordered_map>
 #include <unordered_set>
 #include <vector>
 
@@ -59,12 +57,6 @@ struct TPassStats {
     // (a sweep of the text per tag) because one sweep could not give the same
     // bytes. Passes run with LiteralReplace are not counted.
     int TagByTag = 0;
-    // Modules whose passes were all made in one walk through the text (a
-    // text of links and images only).
-    int OneWalk = 0;
-    // The stretches such walks went through side by side (a large text is
-    // cut into several, a small one is one).
-    int Stretches = 0;
 };
 
 // What every pass works with: the project (for its modules, windows and image
@@ -118,8 +110,10 @@ void ResolveAnchors(const std::vector<TAnchorTable>& anchorTables, const TUnreso
 std::string BuildFootnotes(const TTopicNode& topic);
 
 // The whole file text of one module: its tables' rows put back together
-// (AssembleTableRows), the passes, the "&lt;" and "&rt;" escapes, and the
-// footnotes put before the first "\viewkind4".
+// (AssembleTableRows; each row it had to close is reported as a warning,
+// Check::UnclosedTableRow, whatever the checks' switches), the passes, the
+// "&lt;" and "&rt;" escapes, and the footnotes put before the first
+// "\viewkind4".
 std::string PreprocessTopic(const TPassContext& ctx, TAnchorTable& anchors, TUnresolvedAnchorTable& unresolved);
 
 // Converts and writes every module into `workFolder` as <name>.rtf, then

@@ -1,6 +1,7 @@
 #include "shg/dib.h"
 
 #include <algorithm>
+#include <cstddef>
 #include <cstring>
 
 #include "util/fileio.h"
@@ -107,6 +108,18 @@ void DecodeBmpRunLength(std::string_view in, TDib& d) {
 }  // namespace
 
 EInvalidBitmap::EInvalidBitmap() : Error("Bitmap image is not valid.") {}
+
+void CheckPictureSize(std::uint64_t width, std::uint64_t height) {
+    if (height == 0 || width <= kMaxPicturePixels / height) return;
+    auto grouped = [](std::uint64_t n) {
+        std::string digits = std::to_string(n);
+        for (auto i = static_cast<std::ptrdiff_t>(digits.size()) - 3; i > 0; i -= 3)
+            digits.insert(static_cast<std::size_t>(i), ",");
+        return digits;
+    };
+    throw EPictureTooLarge("The picture is " + std::to_string(width) + " x " + std::to_string(height) +
+                           " pixels; pictures larger than " + grouped(kMaxPicturePixels) + " pixels cannot be opened.");
+}
 
 std::vector<TRgbQuad> DefaultPalette(std::uint16_t bitsPerPixel) {
     static const std::uint8_t kStandard[16][3] = {
@@ -294,6 +307,7 @@ TDib TDib::LoadFromBmp(std::string_view data) {
     bool topDown = height < 0;
     if (topDown) height = -height;
     if (width <= 0 || height <= 0 || width > kMaxDimension || height > kMaxDimension) throw EInvalidBitmap();
+    CheckPictureSize(static_cast<std::uint64_t>(width), static_cast<std::uint64_t>(height));
     d.Width = static_cast<std::int32_t>(width);
     d.Height = static_cast<std::int32_t>(height);
 

@@ -29,6 +29,23 @@ public:
     explicit EInvalidBitmap(const std::string& message) : Error(message) {}
 };
 
+// The most pixels a picture may have. Pictures of help files are at most a
+// few thousand pixels a side, far below it; one this large still fits a
+// desktop's memory with the 32-bit copy each window makes of it (200 MB).
+// Every reader of pictures checks it before it makes a buffer of that size.
+inline constexpr std::uint64_t kMaxPicturePixels = 50'000'000;
+
+// A picture larger than kMaxPicturePixels.
+class EPictureTooLarge : public Error {
+public:
+    using Error::Error;
+};
+
+// Throws EPictureTooLarge for a picture of more than kMaxPicturePixels:
+// "The picture is 32768 x 32768 pixels; pictures larger than 50,000,000
+// pixels cannot be opened."
+void CheckPictureSize(std::uint64_t width, std::uint64_t height);
+
 class TDib {
 public:
     std::int32_t Width = 0;

@@ -73,6 +73,41 @@ std::array<std::uint8_t, 256> MakeHashTable() {
     return t;
 }
 
+// Pixel `x` of a row packed at `bits` (1, 4 or 8) bits a pixel, the leftmost
+// in the high bits of a byte.
+std::uint32_t PackedValue(const char* row, std::size_t x, std::uint32_t bits) {
+    const auto byte = static_cast<std::uint8_t>(row[x * bits / 8]);
+    const std::uint32_t shift = 8 - bits - (x * bits) % 8;
+    return (byte >> shift) & ((1u << bits) - 1);
+}
+
+void SetPackedValue(char* row, std::size_t x, std::uint32_t bits, std::uint32_t value) {
+    auto& byte = reinterpret_cast<std::uint8_t&>(row[x * bits / 8]);
+    const std::uint32_t shift = 8 - bits - (x * bits) % 8;
+    const std::uint32_t mask = ((1u << bits) - 1) << shift;
+    byte = static_cast<std::uint8_t>((byte & ~mask) | ((value << shift) & mask));
+}
+
+// The rows of a device-dependent picture with several planes (top row first,
+// each row the planes' rows in turn) as `dib`'s bottom-up rows: bits p x
+// `bits` and up of a pixel's colour index come from plane p.
+void JoinPlanes(std::string_view pixels, std::uint32_t planes, std::uint32_t bits, std::size_t planeStride, TDib& dib) {
+    const auto width = static_cast<std::size_t>(dib.Width);
+    const auto rows = static_cast<std::size_t>(dib.Height);
+    const auto dst = static_cast<std::size_t>(dib.Stride());
+    dib.Bits.assign(dst * rows, '\0');
+    for (std::size_t r = 0; r < rows; ++r) {
+        const char* source = pixels.data() + r * planeStride * planes;
+        char* target = &dib.Bits[(rows - 1 - r) * dst];
+        for (std::size_t x = 0; x < width; ++x) {
+            std::uint32_t index = 0;
+            for (std::uint32_t p = 0; p < planes; ++p)
+                index |= PackedValue(source + p * planeStride, x, bits) << (p * bits);
+            SetPackedValue(target, x, dib.BitsPerPixel, index);
+        }
+    }
+}
+
 // The most bytes one packed byte can turn into, for each packing: none,
 // run-length (2 bytes give 127), LZ77 (17 bytes give 144), run-length in LZ77.
 std::uint64_t MaxExpansion(std::uint8_t packing) {
@@ -436,10 +471,24 @@ void TShg::LoadFromBytes(std::string_view data) {
     std::uint32_t hotspotOffset = ReadDword(in);
     if (width == 0 || height == 0 || !(bits == 1 || bits == 4 || bits == 8 || bits == 16 || bits == 24 || bits == 32))
         throw EInvalidShgFile();
+    // Before anything of the picture's size is made.
+    CheckPictureSize(width, height);
+    // A device-dependent picture may hold its colours in planes of a few bits
+    // each: it becomes a device-independent one of their joint depth.
+    const std::uint32_t planeCount = type == kTypeDdb ? std::max<std::uint32_t>(planes, 1) : 1;
+    std::uint32_t depth = bits;
+    if (planeCount > 1) {
+        if (planeCount * bits > 8)
+            throw EInvalidShgFile("This segmented hypergraphic holds a picture of " + std::to_string(planeCount) +
+                                  " planes of " + std::to_string(bits) +
+                                  " bits, which cannot be read: planes of 8 bits together at most are supported.");
+        depth = planeCount * bits <= 4 ? 4 : 8;
+    }
     dib->XPelsPerMeter = DpiToPelsPerMeter(xDpi);
     dib->YPelsPerMeter = DpiToPelsPerMeter(yDpi);
-    dib->Planes = static_cast<std::uint16_t>(planes);
-    dib->BitsPerPixel = static_cast<std::uint16_t>(bits);
+    // A device-independent picture has one plane, whatever the device had.
+    dib->Planes = static_cast<std::uint16_t>(type == kTypeDdb ? 1 : planes);
+    dib->BitsPerPixel = static_cast<std::uint16_t>(depth);
     dib->Width = static_cast<std::int32_t>(width);
     dib->Height = static_cast<std::int32_t>(height);
     dib->ColorsImportant = colorsImportant;
@@ -460,16 +509,18 @@ void TShg::LoadFromBytes(std::string_view data) {
         }
         dib->ColorsUsed = colorsUsed;
     } else {
-        // A device-dependent bitmap stores no palette.
-        dib->Palette = DefaultPalette(static_cast<std::uint16_t>(bits));
+        // A device-dependent bitmap stores no palette: the device's standard
+        // colours, by the index its planes make.
+        dib->Palette = DefaultPalette(static_cast<std::uint16_t>(depth));
         dib->ColorsUsed = 0;
     }
 
     if (imageOffset > picture.size() || imageSize > picture.size() - imageOffset) throw EInvalidShgFile();
     std::string_view packed = picture.substr(imageOffset, imageSize);
-    // Device-dependent rows are padded to 2 bytes and run top to bottom.
-    std::uint64_t sourceStride =
-        type == kTypeDib ? TDib::RowBytes(width, bits) : ((static_cast<std::uint64_t>(width) * bits + 15) / 16) * 2;
+    // Device-dependent rows are padded to 2 bytes and run top to bottom; a
+    // row holds the row of each plane in turn, plane 0 first.
+    const std::uint64_t planeStride = ((static_cast<std::uint64_t>(width) * bits + 15) / 16) * 2;
+    std::uint64_t sourceStride = type == kTypeDib ? TDib::RowBytes(width, bits) : planeStride * planeCount;
     std::uint64_t bound =
         std::min<std::uint64_t>(static_cast<std::uint64_t>(imageSize) * MaxExpansion(packing), kMaxField);
     if (sourceStride > bound || height > bound / sourceStride) throw EInvalidShgFile();
@@ -493,13 +544,15 @@ void TShg::LoadFromBytes(std::string_view data) {
 
     if (type == kTypeDib) {
         dib->Bits = std::move(pixels);
-    } else {
+    } else if (planeCount == 1) {
         auto src = static_cast<std::size_t>(sourceStride);
         auto dst = static_cast<std::size_t>(dib->Stride());
         auto rows = static_cast<std::size_t>(height);
         dib->Bits.assign(dst * rows, '\0');
         for (std::size_t r = 0; r < rows; ++r)
             std::memcpy(&dib->Bits[(rows - 1 - r) * dst], pixels.data() + r * src, std::min(src, dst));
+    } else {
+        JoinPlanes(pixels, planeCount, bits, static_cast<std::size_t>(planeStride), *dib);
     }
 
     THotspots hotspots;

@@ -95,52 +95,19 @@ struct TFolderCache::Listings {
     struct Listing {
         std::vector<Entry> entries;  // in the order the folder lists them
         // The first entry of each name, looked up in any case, without a
-        // folded copy: an open-addressed table (a power of two in size, at
-        // most half full) of the names' folded hashes and 1 + their index.
-        struct Slot {
-            std::uint32_t hash = 0;
-            std::uint32_t entry = 0;  // 0: empty
-        };
-        std::vector<Slot> slots;
+        // folded copy; the names stand in `entries`, which no longer grows.
+        std::unordered_map<std::string_view, std::uint32_t, FoldedTextHash, FoldedTextEqual> first;
         // Whether the folder finds a name in another case than listed (as
         // Windows does), once a look-up has asked; -1 not known yet.
         mutable std::int8_t caseBlind = -1;
-
-        // The slot of `name` in any case, or the empty one where it would go.
-        std::size_t SlotOf(std::string_view name, std::uint32_t hash) const {
-            const std::size_t mask = slots.size() - 1;
-            std::size_t i = hash & mask;
-            while (slots[i].entry != 0 &&
-                   !(slots[i].hash == hash && SameText(entries[slots[i].entry - 1].name, name)))
-                i = (i + 1) & mask;
-            return i;
-        }
-
-        void Index() {
-            std::size_t size = 8;
-            while (size < 2 * entries.size()) size *= 2;
-            slots.assign(size, Slot{});
-            for (std::uint32_t i = 0; i < entries.size(); ++i) {
-                const auto hash = static_cast<std::uint32_t>(FoldedTextHash{}(entries[i].name));
-                Slot& slot = slots[SlotOf(entries[i].name, hash)];
-                if (slot.entry == 0) {
-                    slot = Slot{hash, i + 1};
-                    continue;
-                }
-                std::uint32_t at = slot.entry - 1;
-                while (entries[at].next != kNone) at = entries[at].next;
-                entries[at].next = i;
-            }
-        }
 
         // Calls `f` with each entry named `name` in any case, in the folder's
         // order, until it returns true; gives that entry or null.
         template <typename F>
         const Entry* FindIf(std::string_view name, F&& f) const {
-            if (slots.empty()) return nullptr;
-            const std::size_t at = SlotOf(name, static_cast<std::uint32_t>(FoldedTextHash{}(name)));
-            if (slots[at].entry == 0) return nullptr;
-            for (std::uint32_t i = slots[at].entry - 1; i != kNone; i = entries[i].next)
+            const auto it = first.find(name);
+            if (it == first.end()) return nullptr;
+            for (std::uint32_t i = it->second; i != kNone; i = entries[i].next)
                 if (f(entries[i])) return &entries[i];
             return nullptr;
         }
@@ -201,8 +168,14 @@ struct TFolderCache::Listings {
                 if (std::optional<std::string> name = ModelName(e.path().filename()))
                     entries.push_back(Entry{std::move(*name)});
 #endif
-        if (entries.size() >= kNone / 2) entries.resize(kNone / 2);  // what the 32-bit table can index
-        listing.Index();
+        listing.first.reserve(entries.size());
+        for (std::uint32_t i = 0; i < entries.size(); ++i) {
+            const auto [it, added] = listing.first.try_emplace(entries[i].name, i);
+            if (added) continue;
+            std::uint32_t at = it->second;
+            while (entries[at].next != kNone) at = entries[at].next;
+            entries[at].next = i;
+        }
     }
 };
 
@@ -375,15 +348,6 @@ DiskPath TFolderCache::FindFolder(const DiskPath& path) {
 
 DiskPath TFolderCache::FindFile(const DiskPath& folder, std::string_view name) {
     return Lookup(folder.Native(), name, listings_.get());
-}
-
-TFolderCache::TListedNames TFolderCache::ListedNames(const DiskPath& folder) {
-    return TListedNames(&listings_->OfName(folder.Native()));
-}
-
-bool TFolderCache::TListedNames::MayHold(std::string_view name) const {
-    const auto* listing = static_cast<const Listings::Listing*>(listing_);
-    return listing->FindIf(name, [](const Listings::Entry&) { return true; }) != nullptr;
 }
 
 }  // namespace qm

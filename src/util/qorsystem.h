@@ -55,22 +55,6 @@ public:
     // How many folders have been listed (for tests and benchmarks).
     int ListedFolders() const;
 
-    // The names a folder was listed with, to be asked from several threads
-    // at once while the cache is otherwise left alone or only added to.
-    class TListedNames {
-    public:
-        // False when the folder lists no entry named `name` in any case: a
-        // plain file name FindFile then does not find there.
-        bool MayHold(std::string_view name) const;
-
-    private:
-        friend class TFolderCache;
-        explicit TListedNames(const void* listing) : listing_(listing) {}
-        const void* listing_;  // the folder's Listings::Listing
-    };
-    // The names of `folder` as FindFile takes it, listing it when needed.
-    TListedNames ListedNames(const DiskPath& folder);
-
     struct Listings;
 
 private:

@@ -2,6 +2,7 @@
 
 #include <QLineEdit>
 #include <QListWidget>
+#include <QPalette>
 #include <QRegularExpression>
 #include <QStringList>
 #include <QValidator>
@@ -34,6 +35,19 @@ public:
 }  // namespace
 
 void DigitsOnly(QLineEdit* edit) { edit->setValidator(new DigitsValidator(edit)); }
+
+void SetFieldEnabled(QWidget* field, bool enabled) {
+    field->setEnabled(enabled);
+    QPalette palette = field->palette();
+    const QColor background = enabled ? QColor(Qt::white) : QColor(192, 192, 192);
+    for (QPalette::ColorRole role : {QPalette::Base, QPalette::Button}) palette.setColor(role, background);
+    // The style's grey for disabled text all but vanishes on silver; this one
+    // still looks switched off and reads at a contrast above 5 to 1.
+    const QColor disabledText(64, 64, 64);
+    for (QPalette::ColorRole role : {QPalette::Text, QPalette::ButtonText, QPalette::WindowText})
+        palette.setColor(QPalette::Disabled, role, disabledText);
+    field->setPalette(palette);
+}
 
 int SelectAfterRemoval(int removed, int count) {
     if (count <= 0) return -1;

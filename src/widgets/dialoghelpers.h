@@ -6,6 +6,7 @@
 class QLineEdit;
 class QListWidget;
 class QPushButton;
+class QWidget;
 
 namespace qm {
 
@@ -13,6 +14,11 @@ namespace qm {
 // is dropped. A validator, not a length limit, so a preset of any length
 // stays whole.
 void DigitsOnly(QLineEdit* edit);
+
+// Switches a field on or off and shows it by its colour: white while on,
+// silver (192 grey) while off, with its text then drawn dark enough to be
+// read on the silver.
+void SetFieldEnabled(QWidget* field, bool enabled);
 
 // The row to select after row `removed` went from a list that now has
 // `count` rows: the same row, else the last; -1 when the list is empty.

@@ -22,6 +22,7 @@
 #include "dialogs/newmacro.h"
 #include "dialogs/newtopic.h"
 #include "dialogs/tabprops.h"
+#include "support/contrast.h"
 
 namespace qmtest {
 namespace {
@@ -281,6 +282,16 @@ TEST_F(CntDialogTest, TopicDialogPresetsAndResults) {
     }
 }
 
+// The help file typed before going back to this file stays readable in its
+// disabled silver box, as drawn.
+TEST_F(CntDialogTest, TheDisabledHelpFileCanBeRead) {
+    TfrmNewTopic d(ui, project);
+    d.LoadEntry({TCntNodeKind::Topic, "far", "Far", "second", "other.hlp", ""});
+    d.Activate();
+    d.show();
+    ExpectReadableSwitchedOff(*d.txtHelpFile, [&] { d.optLinkIn->click(); });
+}
+
 TEST_F(CntDialogTest, BrowseButtonsOfTheEntriesKeepTheFileNameOnly) {
     TfrmNewTopic topic(ui, project);
     topic.optLinkOut->setChecked(true);
@@ -411,6 +422,14 @@ TEST_F(CntDialogTest, ScreenshotOfEachDialog) {
         for (const auto& [name, text] : row.typed) Set(*d, name, text);
         Screenshot(*d, "cnt-" + row.form.mid(3).toLower() + ".png");
     }
+    // Back to this help file: the typed name waits in the silver box.
+    auto topic = Make("frmNewTopic");
+    for (const auto& [name, text] : {std::pair<const char*, QString>{"txtTitle", "Welcome"},
+                                     {"optLinkOut", ""},
+                                     {"txtHelpFile", "other.hlp"},
+                                     {"optLinkIn", ""}})
+        Set(*topic, name, text);
+    Screenshot(*topic, "cnt-newtopic-thisfile.png");
 }
 
 }  // namespace

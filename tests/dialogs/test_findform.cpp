@@ -18,6 +18,7 @@
 
 #include "dialogs/findform.h"
 #include "dialogs/replaceform.h"
+#include "support/contrast.h"
 #include "support/qtapp.h"
 #include "support/scripteduiservices.h"
 
@@ -160,6 +161,18 @@ TEST_P(SearchFormTest, ModuleScopesDisableTheDirectionButKeepIt) {
     EXPECT_TRUE(form->cboDirection->isEnabled());
     EXPECT_EQ(form->cboDirection->currentText(), "Up");
     EXPECT_EQ(form->Options(), qm::kOptUp);
+}
+
+// The direction waiting in a module scope, silver and disabled, can still
+// be read, as drawn (its text in the left half, the arrow in the right).
+TEST_P(SearchFormTest, TheWaitingDirectionCanBeRead) {
+    form->show();
+    form->cboDirection->setCurrentIndex(1);  // Down
+    QComboBox& box = *form->cboDirection;
+    qmtest::ExpectReadableSwitchedOff(
+        box, [&] { form->optProject->click(); }, QRect(3, 3, box.width() / 2, box.height() - 6));
+    EXPECT_EQ(box.palette().color(QPalette::Disabled, QPalette::Button), QColor(192, 192, 192));
+    form->hide();
 }
 
 TEST_P(SearchFormTest, ShowingTheFormShowsItsState) {

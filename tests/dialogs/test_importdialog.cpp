@@ -141,9 +141,15 @@ TEST_F(ImportDlgTest, ResultAfterOkWithEachType) {
     };
     const Case cases[] = {
         {0, "help.rtf", false, TImportKind::Rtf, false},  // as first shown: box unticked
-        {0, "help.rtf", true, TImportKind::Rtf, true},           {0, "SHOUT.RTF", true, TImportKind::Rtf, true},
+        {0, "help.rtf", true, TImportKind::Rtf, true},
+        {0, "SHOUT.RTF", true, TImportKind::Rtf, true},
         {1, "notes.txt", true, TImportKind::Text, false},  // the box cannot be ticked
         {2, "manual.hpj", true, TImportKind::HpjProject, false},
+        // The file, not the type left selected, says what is imported; a
+        // tick made for RTF goes with the type.
+        {0, "manual.hpj", true, TImportKind::HpjProject, false},
+        {2, "notes.txt", false, TImportKind::Text, false},
+        {1, "help.rtf", false, TImportKind::Rtf, false},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.file);

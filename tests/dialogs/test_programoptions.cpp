@@ -10,6 +10,7 @@
 #include <QSpinBox>
 #include <QTabWidget>
 #include <QTemporaryDir>
+#include <QTest>
 #include <QTreeWidget>
 
 #include "dialogs/programoptions.h"
@@ -259,6 +260,40 @@ TEST_F(ProgramOptionsTest, PersonalDictionariesAreEditedHereAndSavedWhole) {
     EXPECT_TRUE(run.UserDictionaryEdited);
 }
 
+// The word list's keys as a user meets them: Alt+W, the label's mnemonic,
+// goes to the list, and Tab leaves it for the buttons instead of typing a
+// tab into a word.
+TEST_F(ProgramOptionsTest, TheWordListIsReachedByItsMnemonicAndLeftByTab) {
+    run.PersonalDictionaries = {"English"};
+    options.UserDictionary = "English";
+    TfrmOptions d(ui, run);
+    d.Activate();
+    ui.ExpectDialog("frmDicEdit", [](QDialog& dlg) {
+        auto& editor = static_cast<qm::TfrmDicEdit&>(dlg);
+        dlg.show();
+        dlg.activateWindow();
+        EXPECT_TRUE(QTest::qWaitForWindowActive(&dlg));
+        auto* ok = dlg.findChild<QPushButton*>(QStringLiteral("cmdOk"));
+        ok->setFocus();
+        QTest::keyClick(&dlg, Qt::Key_W, Qt::AltModifier);
+        EXPECT_TRUE(editor.txtWords->hasFocus()) << "Alt+W";
+        QTest::keyClicks(editor.txtWords, QStringLiteral("kiwi"));
+        QTest::keyClick(editor.txtWords, Qt::Key_Tab);
+        EXPECT_FALSE(editor.txtWords->hasFocus()) << "Tab";
+        EXPECT_EQ(editor.txtWords->toPlainText(), QStringLiteral("kiwi"));
+        // The label shows its mnemonic, not an ampersand.
+        auto* label = dlg.findChild<QLabel*>(QStringLiteral("lblWords"));
+        EXPECT_NE(label, nullptr);
+        if (label) EXPECT_EQ(label->buddy(), editor.txtWords);
+        return ClickOk(dlg);
+    });
+    d.cmdDicModify->click();
+    qm::TUserWords words;
+    words.LoadFromFile(DicFile("English"));
+    EXPECT_TRUE(words.Contains("kiwi"));
+    EXPECT_EQ(words.Count(), 1u);
+}
+
 TEST_F(ProgramOptionsTest, DictionaryNamesThatAreNoNamesNeverReachAPath) {
     TfrmOptions d(ui, run);
     for (const QString& name : {QStringLiteral(" "), QStringLiteral("../evil"), QStringLiteral("a/b"),
@@ -297,6 +332,15 @@ TEST_F(ProgramOptionsTest, ScreenshotOfTheGeneralPage) {
     ui.compiler.availability = qm::CompilerAvailability::ThroughWine;
     TfrmOptions d(ui, run);
     Screenshot(d, "options.png");
+}
+
+TEST_F(ProgramOptionsTest, ScreenshotOfTheWordListEditor) {
+    qm::TUserWords words;
+    words.SetText("aorta\r\nbiopsy\r\ncardiac\r\n");
+    words.SaveToFile(DicFile("Medical"));
+    qm::TfrmDicEdit editor(ui, "Medical", DicFile("Medical"));
+    editor.Activate();
+    Screenshot(editor, "dicedit.png");
 }
 
 }  // namespace

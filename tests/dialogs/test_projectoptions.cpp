@@ -11,6 +11,7 @@
 
 #include "dialogs/buildtags.h"
 #include "dialogs/projectoptions.h"
+#include "support/contrast.h"
 #include "tagform_fixture.h"
 
 namespace qmtest {
@@ -134,6 +135,16 @@ TEST_F(ProjectOptionsTest, ThePrefixFollowsTheExportBoxesAndIsStoredAnyway) {
     EXPECT_EQ(project.GetIdPrefix(), "XY");
 }
 
+// The disabled prefix keeps its text readable on its silver field, as drawn.
+TEST_F(ProjectOptionsTest, TheDisabledPrefixCanBeRead) {
+    project.SetIdPrefix("HID");
+    project.MakeCppInclude = true;
+    TfrmProjectOptions d(factory, project, macros);
+    d.Activate();
+    d.show();
+    ExpectReadableSwitchedOff(*d.txtIdPrefix, [&] { d.chkMakeCppInclude->click(); });
+}
+
 TEST_F(ProjectOptionsTest, BuildTagsComeFromThePickerAndGoToTheirLists) {
     TfrmProjectOptions d(factory, project, macros);
     d.Activate();
@@ -249,6 +260,12 @@ TEST_F(ProjectOptionsTest, ScreenshotOfTheCompressionPage) {
     TfrmProjectOptions d(factory, project, macros);
     d.tbsOptions->setCurrentWidget(d.tsCompression);
     Screenshot(d, "projectoptions.png");
+    // No constant file chosen: the prefix waits in its silver box.
+    project.SetIdPrefix("IDH");
+    TfrmProjectOptions includes(factory, project, macros);
+    includes.Activate();
+    includes.tbsOptions->setCurrentWidget(includes.tsIncludes);
+    Screenshot(includes, "projectoptions-includes.png");
 }
 
 }  // namespace

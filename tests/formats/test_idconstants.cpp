@@ -198,6 +198,48 @@ TEST(IdConstants, WritersPutTheFilesBesideTheProject) {
     EXPECT_EQ(qmtest::ReadRaw(dir.file("OrdersHelp.pas")), kPascal);
 }
 
+// The files the writers made are known as theirs, whatever the project now
+// holds; a file of another kind, the author's own, or one cut short is not.
+TEST(IdConstants, TheWritersKnowTheirOwnFiles) {
+    qmtest::ScratchDir dir;
+    TProject p;
+    MakeOrders(p, dir.file("Orders.qpf"));
+    const DiskPath h = WriteCIdHeader(p), bas = ExportVbConstants(p), pas = WritePascalIdUnit(p);
+    struct Row {
+        const char* name;
+        DiskPath path;
+        const char* suffix;
+        bool own;
+    } rows[] = {
+        {"header", h, "Help.h", true},
+        {"module", bas, "Help.bas", true},
+        {"unit", pas, "Help.pas", true},
+        {"a header taken for a unit", h, "Help.pas", false},
+        {"none there", dir.file("SalesHelp.h"), "Help.h", false},
+    };
+    for (const Row& r : rows) {
+        SCOPED_TRACE(r.name);
+        EXPECT_EQ(IsOwnConstantFile(r.path, r.suffix), r.own);
+    }
+    const std::string hFile = dir.file("OrdersHelp.h");
+    ASSERT_EQ(h, DiskPath(hFile));
+    // The project renamed only in case still knows its file.
+    qmtest::WriteRaw(dir.file("ORDERSHelp.h"), qmtest::ReadRaw(hFile));
+    EXPECT_TRUE(IsOwnConstantFile(dir.file("ORDERSHelp.h"), "Help.h"));
+    const std::string text = qmtest::ReadRaw(hFile);
+    qmtest::WriteRaw(hFile, "// by hand\r\n" + text);
+    EXPECT_FALSE(IsOwnConstantFile(h, "Help.h"));
+    qmtest::WriteRaw(hFile, text.substr(0, text.find("Description")));
+    EXPECT_FALSE(IsOwnConstantFile(h, "Help.h"));
+    // The outputs of the choices, in the order they are written.
+    const std::vector<TOutputFile> outputs = IdConstantOutputs(p, true, false, true);
+    ASSERT_EQ(outputs.size(), 2u);
+    EXPECT_EQ(outputs[0].Path, h);
+    EXPECT_EQ(outputs[1].Path, pas);
+    EXPECT_TRUE(outputs[1].IsOwn(pas));
+    EXPECT_FALSE(outputs[1].IsOwn(bas));
+}
+
 TEST(IdConstants, WriteFailureIsRaised) {
     qmtest::ScratchDir dir;
     TProject p;

@@ -256,6 +256,22 @@ TEST_F(HpjProjectTest, TopicsKeepTheNumbersOfTheMap) {
     EXPECT_TRUE(HasNote(notes_, "\"nowhere.h\" was not found")) << NotesText(notes_);
 }
 
+// A context string mapped to several numbers keeps the first; every other
+// one is listed, once, whatever the case of the context string.
+TEST_F(HpjProjectTest, EveryMapNumberNotKeptIsNoted) {
+    WriteFileBytes(dir_.file("a.rtf"), "{\\rtf1 #{\\footnote COLOR_DEFAULT}a\\par\\page #{\\footnote one}b\\par}");
+    auto project = Import(
+        "[OPTIONS]\nTITLE=t\n[FILES]\na.rtf\n[MAP]\nCOLOR_DEFAULT=53\nCOLOR_DEFAULT=54\ncolor_default 55\n"
+        "COLOR_DEFAULT=53\nCOLOR_DEFAULT=54\nCOLOR_DEFAULT=56\nONE 7\nONE 8\nTWO 9\n");
+    ASSERT_TRUE(project);
+    EXPECT_EQ(Find(*project, "COLOR_DEFAULT")->ContextId, 53);
+    EXPECT_EQ(Find(*project, "one")->ContextId, 7);
+    EXPECT_EQ(notes_, (StringList{"The [MAP] numbers 54, 55 and 56 of \"COLOR_DEFAULT\" were not kept: "
+                                  "\"COLOR_DEFAULT\" keeps 53, its first number in [MAP], as a topic holds one.",
+                                  "The [MAP] number 8 of \"ONE\" was not kept: \"ONE\" keeps 7, its first number in "
+                                  "[MAP], as a topic holds one."}));
+}
+
 TEST_F(HpjProjectTest, RecordsReachedOnlyByPopupsArePopups) {
     WriteFileBytes(dir_.file("a.rtf"),
                    "{\\rtf1 #{\\footnote main}{\\ul Def}{\\v def}, {\\ul Both}{\\v both}, {\\uldb Both}{\\v both}, "

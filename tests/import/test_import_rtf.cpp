@@ -19,6 +19,17 @@ namespace {
 
 using qmtest::TagsOf;
 
+// The records an RTF file's text makes, through the whole road.
+std::vector<std::unique_ptr<TTopicNode>> RecordsOf(const std::string& text) {
+    StringList pages;
+    int count = 0;
+    TFootnotesList notes;
+    ParseRtfFile(text, pages, count, notes);
+    std::vector<std::unique_ptr<TTopicNode>> list;
+    CreateImportedTopics(count, pages, notes, nullptr, list);
+    return list;
+}
+
 // ---------------------------------------------------------------------------
 // Footnotes
 
@@ -52,43 +63,91 @@ INSTANTIATE_TEST_SUITE_P(
         // The mark only goes when it stands alone: "Keyboard" keeps its K.
         ValueCase{" Keyboard", 'K', "Keyboard"}, ValueCase{" \\{x\\}", '$', "{x}"}, ValueCase{"", '#', ""}));
 
+// Quotes, bullets and dashes written as control words are the Windows-1252
+// characters they stand for, wherever they stand in the value.
+TEST(FootnoteValue, KeepsQuotesBulletsAndDashes) {
+    struct Row {
+        const char* word;
+        char c;
+    } rows[] = {{"lquote", '\x91'}, {"rquote", '\x92'}, {"ldblquote", '\x93'}, {"rdblquote", '\x94'},
+                {"bullet", '\x95'}, {"endash", '\x96'}, {"emdash", '\x97'}};
+    for (const Row& r : rows) {
+        SCOPED_TRACE(r.word);
+        const std::string w = std::string("\\") + r.word;
+        // Ended by its blank, by another control word, in a group, at the end.
+        EXPECT_EQ(FootnoteValue(" a" + w + " b", 'K'), std::string("a") + r.c + "b");
+        EXPECT_EQ(FootnoteValue(" a" + w + "\\b0 b", 'K'), std::string("a") + r.c + "b");
+        EXPECT_EQ(FootnoteValue(" {\\i a" + w + "}b", 'K'), std::string("a") + r.c + "b");
+        EXPECT_EQ(FootnoteValue(" a" + w, 'K'), std::string("a") + r.c);
+    }
+    EXPECT_EQ(FootnoteValue(" show \\lquote ~\\rquote  as \\lquote  \\rquote", 'K'), "show \x91~\x92 as \x91 \x92");
+    // An escaped backslash before the word's letters makes text of them; a
+    // longer word is another word.
+    EXPECT_EQ(FootnoteValue(" a\\\\lquote b", 'K'), "a\\lquote b");
+    EXPECT_EQ(FootnoteValue(" a\\lquotes b", 'K'), "ab");
+}
+
+// Through the import, every footnote keeps them.
+TEST(ParseRtfFile, FootnotesKeepTheirQuotes) {
+    std::string text =
+        "{\\rtf1\\ansi #{\\footnote Intro}${\\footnote The \\ldblquote One\\rdblquote }"
+        "K{\\footnote it\\rquote s;a\\endash b}+{\\footnote seq\\emdash 1}*{\\footnote \\bullet tag}"
+        "!{\\footnote JumpId(\\lquote a.hlp\\rquote ,\\lquote x\\rquote )}Text.\\par}";
+    const auto list = RecordsOf(text);
+    ASSERT_EQ(list.size(), 1u);
+    const TTopicNode& t = *list[0];
+    EXPECT_EQ(t.GetTitle(), "The \x93One\x94");
+    EXPECT_EQ(t.Keywords, (StringList{"it\x92s",
+                                      "a\x96"
+                                      "b"}));
+    EXPECT_EQ(t.GetBrowse(),
+              "seq\x97"
+              "1");
+    EXPECT_EQ(t.GetBuildTag(), "\x95tag");
+    EXPECT_EQ(t.Macros, StringList{"JumpId(\x91"
+                                   "a.hlp\x92,\x91x\x92)"});
+}
+
 TEST(ExtractFootnotes, FillsOneRecordPerPageAndRemovesTheFootnotes) {
     std::string text =
         "{\\rtf1 {\\fs16\\up6 #{\\footnote \\pard {\\fs16\\up6 #} One}}{\\fs16\\up6 ${\\footnote {\\fs16\\up6 $} "
         "First}}Body one\\par\\page #{\\footnote Two}K{\\footnote a;b}K{\\footnote c}+{\\footnote seq:2}"
         "!{\\footnote M()}*{\\footnote tag}>{\\footnote win}A{\\footnote ak}Body two\\par}";
-    TFootnotesList notes;
+    TPageFootnotes notes;
     EXPECT_EQ(ExtractFootnotes(text, notes), 2);
-    ASSERT_EQ(notes.size(), 2u);
-    EXPECT_EQ(notes[0].ID, "One");
-    EXPECT_EQ(notes[0].Title, "First");
-    EXPECT_EQ(notes[1].ID, "Two");
+    ASSERT_EQ(notes.Count(), 2u);
+    ASSERT_TRUE(notes.Find(0) && notes.Find(1));
+    EXPECT_EQ(notes.Find(0)->ID, "One");
+    EXPECT_EQ(notes.Find(0)->Title, "First");
+    const TFootnotes& two = *notes.Find(1);
+    EXPECT_EQ(two.ID, "Two");
     // A second K footnote adds to the keywords.
-    EXPECT_EQ(notes[1].Keywords, "a;b;c");
-    EXPECT_EQ(notes[1].Browse, "seq:2");
-    EXPECT_EQ(notes[1].Macros, "M()");
-    EXPECT_EQ(notes[1].BuildTags, "tag");
-    EXPECT_EQ(notes[1].Window, "win");
-    EXPECT_EQ(notes[1].AKeywords, "ak");
+    EXPECT_EQ(two.Keywords, "a;b;c");
+    EXPECT_EQ(two.Browse, "seq:2");
+    EXPECT_EQ(two.Macros, "M()");
+    EXPECT_EQ(two.BuildTags, "tag");
+    EXPECT_EQ(two.Window, "win");
+    EXPECT_EQ(two.AKeywords, "ak");
     EXPECT_EQ(text, "{\\rtf1 {\\fs16\\up6 }{\\fs16\\up6 }Body one\\par\\page Body two\\par}");
 }
 
 TEST(ExtractFootnotes, FindsTheMarkInItsOwnGroupAndAcrossALineBreak) {
     // {\super #}{\footnote ...} and "#" CR LF "{\footnote": both name the page.
     std::string text = "{\\rtf1 {\\super #}{\\footnote {\\super #} A}x\\page #\r\n{\\footnote B}y}";
-    TFootnotesList notes;
+    TPageFootnotes notes;
     ExtractFootnotes(text, notes);
-    ASSERT_EQ(notes.size(), 2u);
-    EXPECT_EQ(notes[0].ID, "A");
-    EXPECT_EQ(notes[1].ID, "B");
+    ASSERT_EQ(notes.Count(), 2u);
+    EXPECT_EQ(notes.Find(0)->ID, "A");
+    EXPECT_EQ(notes.Find(1)->ID, "B");
     EXPECT_EQ(text, "{\\rtf1 {\\super }x\\page \r\ny}");
 }
 
 TEST(ExtractFootnotes, KeepsFurtherIdFootnotesAndDropsOthersWithoutOurMark) {
     std::string text = "{\\rtf1 #{\\footnote A}#{\\footnote A_x}\\chftn{\\footnote note}@{\\footnote c}t}";
-    TFootnotesList notes;
+    TPageFootnotes notes;
     ExtractFootnotes(text, notes);
-    EXPECT_EQ(notes[0].ID, "A");
+    ASSERT_NE(notes.Find(0), nullptr);
+    EXPECT_EQ(notes.Find(0)->ID, "A");
     EXPECT_EQ(text, "{\\rtf1 #{\\footnote A_x}\\chftn t}");
 }
 
@@ -96,26 +155,37 @@ TEST(ExtractFootnotes, CountsPagesByWholeControlWord) {
     // \pagebb is a paragraph property, an escaped backslash is text, and a
     // \page inside the style sheet breaks no page.
     std::string text = "{\\rtf1{\\stylesheet{\\page x;}}\\pagebb a\\\\page b\\page c}";
-    TFootnotesList notes;
+    TPageFootnotes notes;
     EXPECT_EQ(ExtractFootnotes(text, notes), 2);
+}
+
+// Only the pages that carry footnotes have a record: a page break costs none.
+TEST(ExtractFootnotes, PagesWithoutFootnotesHaveNoRecord) {
+    std::string text = "{\\rtf1 \\page\\page #{\\footnote C}c\\page\\page @{\\footnote x}\\page e}";
+    TPageFootnotes notes;
+    EXPECT_EQ(ExtractFootnotes(text, notes), 6);
+    EXPECT_EQ(notes.Count(), 1u);
+    for (std::size_t page : {0u, 1u, 3u, 4u, 5u, 6u}) EXPECT_EQ(notes.Find(page), nullptr) << page;
+    ASSERT_NE(notes.Find(2), nullptr);
+    EXPECT_EQ(notes.Find(2)->ID, "C");
 }
 
 TEST(ConvertAnchorFootnotes, LeavesOnlyTheAnchorOfThePagesOwnName) {
     std::string text = "{\\rtf1 a#{\\footnote Intro_step_1}b#{\\footnote Alias}c\\page d#{\\footnote Intro_x}}";
-    TFootnotesList notes(2);
-    notes[0].ID = "Intro";
-    notes[1].ID = "Other";
+    TPageFootnotes notes;
+    notes.Make(0).ID = "Intro";
+    notes.Make(1).ID = "Other";
     ConvertAnchorFootnotes(text, notes);
     EXPECT_EQ(text, "{\\rtf1 a<ANCHOR \"step_1\">b<ANCHOR \"Alias\">c\\page d<ANCHOR \"Intro_x\">}");
     using Pair = std::pair<std::string, std::string>;
-    EXPECT_EQ(notes[0].Anchors, (std::vector<Pair>{{"Intro_step_1", "step_1"}, {"Alias", "Alias"}}));
-    EXPECT_EQ(notes[1].Anchors, (std::vector<Pair>{{"Intro_x", "Intro_x"}}));
+    EXPECT_EQ(notes.Find(0)->Anchors, (std::vector<Pair>{{"Intro_step_1", "step_1"}, {"Alias", "Alias"}}));
+    EXPECT_EQ(notes.Find(1)->Anchors, (std::vector<Pair>{{"Intro_x", "Intro_x"}}));
 }
 
 TEST(ConvertAnchorFootnotes, KeepsTheGroupOfAMarkInItsOwnGroup) {
     std::string text = "{\\rtf1 {\\super #}{\\footnote {\\super #} A_x}b}";
-    TFootnotesList notes(1);
-    notes[0].ID = "A";
+    TPageFootnotes notes;
+    notes.Make(0).ID = "A";
     ConvertAnchorFootnotes(text, notes);
     EXPECT_EQ(text, "{\\rtf1 {\\super <ANCHOR \"x\">}b}");
 }
@@ -195,6 +265,10 @@ INSTANTIATE_TEST_SUITE_P(
         TagCase{"BitmapLeftWithFolder", "\\{bml hlp\\\\scmenu.bmp\\}", "<IMAGEL \"hlp\\\\scmenu.bmp\">"},
         TagCase{"BitmapRightTransparent", "\\{bmrt Pic.BMP\\}", "<IMAGER \"Pic.BMP\">"},
         TagCase{"NotABitmap", "\\{bmx a.bmp\\}", "\\{bmx a.bmp\\}"},
+        // Text about the codes, as a tutorial writes it: no picture.
+        TagCase{"QuoteAfterTheCommand", "type \\{bmc\" name \".bmp\\} here", "type \\{bmc\" name \".bmp\\} here"},
+        TagCase{"QuotedName", "\\{bmc \"a.bmp\"\\}", "\\{bmc \"a.bmp\"\\}"},
+        TagCase{"NoName", "\\{bml\\}", "\\{bml\\}"}, TagCase{"NameWithAWildcard", "\\{bmr *.bmp\\}", "\\{bmr *.bmp\\}"},
         TagCase{"Button", "\\{button Close, CloseWindow(`main')\\}", "<BTN CloseWindow(`main')>Close</BTN>"},
         // Without the blank after the comma the macro keeps its first letter.
         TagCase{"ButtonNoBlank", "\\{button Go,JumpId(`a')\\}", "<BTN JumpId(`a')>Go</BTN>"},
@@ -242,10 +316,62 @@ INSTANTIATE_TEST_SUITE_P(
         TagCase{"PlainHidden", "a\\v hidden\\v0 b", "a\\v hidden\\v0 b"},
         TagCase{"WholeWordOnly", "\\ulw a\\ulnone\\v T\\v0 ", "\\ulw a\\ulnone\\v T\\v0 "},
         TagCase{"HotspotText", "\\uldb 1 \\{x\\}\\ulnone\\v T\\v0 ", "\\ulnone <LINK TOPIC=\"T\">1 \\{x\\}</LINK>"},
+        // Word underlines the paragraph mark before a list item: the run
+        // starts there, the hotspot at the item's text, after its bullet
+        // and indents, which stay.
+        TagCase{"RunFromTheMarkBeforeABullet",
+                "a\\uldb\\par \\pard{\\*\\pn\\pnlvlblt{\\pntxtb\\'b7}}\\fi-360\\li360 Go\\ulnone\\v T2\\v0\\par ",
+                "a\\uldb\\par \\pard{\\*\\pn\\pnlvlblt{\\pntxtb\\'b7}}\\fi-360\\li360 \\ulnone <LINK "
+                "TOPIC=\"T2\">Go</LINK>\\par "},
+        // The hotspot's text is what shows: no number of a control word.
+        TagCase{"RunFromTheMarkBeforeAnIndent", "a\\uldb\\par \\pard\\fi-360\\li360 Go\\ulnone\\v T2\\v0\\par ",
+                "a\\uldb\\par \\pard\\fi-360\\li360 \\ulnone <LINK TOPIC=\"T2\">Go</LINK>\\par "},
+        TagCase{"NegativeNumberInTheRun", "\\uldb G\\up-6 o\\ulnone\\v T\\v0 ",
+                "\\ulnone <LINK TOPIC=\"T\">Go</LINK>\\up-6"},
         // An image hotspot: the bitmap pass runs first.
         TagCase{"ImageHotspot", "\\uldb \\{bmc pic.bmp\\}\\ulnone\\v T\\v0 ",
                 "\\ulnone <LINK TOPIC=\"T\"><IMAGEC \"pic.bmp\"></LINK>"}),
     [](const auto& info) { return std::string(info.param.name); });
+
+// A bitmap code that names no file stays text and says so; one that names
+// a file says nothing.
+TEST(RtfToTags, ABitmapCodeThatNamesNoFileIsNoted) {
+    struct Row {
+        const char* code;
+        const char* note;  // empty: none
+    } rows[] = {
+        {"\\{bmc\" name \".bmp\\}",
+         "The text \"{bmc\" name \".bmp}\" stays text: \"\" name \".bmp\" is no file name, so the help compiler "
+         "shows no picture for it."},
+        {"\\{bml\\}", "The text \"{bml}\" stays text: it names no file, so the help compiler shows no picture for it."},
+        {"\\{bmc a.bmp\\}", ""},
+        {"\\{bmx a.bmp\\}", ""},
+    };
+    for (const Row& r : rows) {
+        SCOPED_TRACE(r.code);
+        std::string text = r.code;
+        TImportNotes notes;
+        RtfToTags(text, nullptr, &notes);
+        EXPECT_EQ(notes.Lines(), std::string(r.note).empty() ? StringList{} : StringList{r.note});
+    }
+}
+
+// As Word writes a jump at the start of a list item: the double underline
+// starts on the paragraph mark before it.
+TEST(ParseRtfFile, AJumpWhoseUnderlineStartsOnTheMarkBeforeIsALink) {
+    const std::string text =
+        "{\\rtf1\\ansi #{\\footnote T1}Intro{\\uldb \\par }\\pard {\\listtext \\'b7\\tab}\\ls1\\fi-360\\li360 "
+        "{\\uldb Go}{\\v T2}\\par\\page #{\\footnote T2}Two.\\par}";
+    const auto list = RecordsOf(text);
+    ASSERT_EQ(list.size(), 2u);
+    EXPECT_EQ(TagsOf(list[0]->Text), (std::vector<std::string>{"<LINK TOPIC=\"T2\">", "</LINK>"}));
+    EXPECT_NE(StripRtf(list[0]->Text).find("<LINK TOPIC=\"T2\">Go</LINK>"), std::string::npos) << list[0]->Text;
+    // The item keeps its bullet and indents.
+    const RichDocument doc = LoadRtfOrText(list[0]->Text);
+    ASSERT_EQ(doc.paragraphs.size(), 2u);
+    EXPECT_EQ(doc.paragraphs[1].format().numbering, ParaNumbering::Bullet);
+    EXPECT_EQ(doc.paragraphs[1].format().firstIndent, -360);
+}
 
 TEST(RtfToTags, AnchorContextsBecomeTopicAndAnchor) {
     TContextMap contexts;
@@ -324,8 +450,8 @@ TEST(CreateImportedTopics, DeviceNamesGetAnUnderscoreAndTheirLinksFollow) {
     std::vector<std::unique_ptr<TTopicNode>> list;
     CreateImportedTopics(5, pages, Notes({"NUL", "Com3", "lpt9", "nul", "CONSOLE"}), nullptr, list);
     EXPECT_EQ(Names(list), (std::vector<std::string>{"NUL_", "Com3_", "lpt9_", "nul__1", "CONSOLE"}));
-    EXPECT_EQ(TagsOf(list[4]->Text), (std::vector<std::string>{"<LINK TOPIC=\"NUL_\">", "</LINK>",
-                                                               "<LINK TOPIC=\"Com3_\">", "</LINK>"}));
+    EXPECT_EQ(TagsOf(list[4]->Text),
+              (std::vector<std::string>{"<LINK TOPIC=\"NUL_\">", "</LINK>", "<LINK TOPIC=\"Com3_\">", "</LINK>"}));
     TProject project;
     for (auto& node : list) project.Topics.AddNode(std::move(node));
     EXPECT_NO_THROW(CheckModuleFileNames(project));

@@ -70,14 +70,21 @@ protected:
         });
     }
 
-    std::unique_ptr<qm::TfrmMain> Start(const QStringList& args = {}, std::function<void()> hook = {}) {
+    // The window's surroundings with other UI services (the real ones, whose
+    // boxes a screenshot shows) and the test's settings.
+    qm::TMainWindowEnv EnvWith(qm::UiServices& services) {
         qm::TMainWindowEnv env;
-        env.Ui = &ui;
+        env.Ui = &services;
         env.Settings = store ? store : &settings;
         env.ProgramFolder = root_ + "prog";
-        env.PersonalDictionaryFolder = root_ + "user/Dictionaries";
         env.TempFolder = tempFolder.empty() ? qm::DiskPath(root_ + "tmp") : tempFolder;
         env.WaitScale = 0;
+        return env;
+    }
+
+    std::unique_ptr<qm::TfrmMain> Start(const QStringList& args = {}, std::function<void()> hook = {}) {
+        qm::TMainWindowEnv env = EnvWith(ui);
+        env.PersonalDictionaryFolder = root_ + "user/Dictionaries";
         env.OnCreateObjects = std::move(hook);
         env.OnFree = [this](const char* what) { freed.emplace_back(what); };
         env.OnLoadModule = [this](qm::TNodeId id) {

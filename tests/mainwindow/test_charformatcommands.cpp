@@ -19,10 +19,10 @@
 
 #include "mainwindow/charformatcommands.h"
 #include "mainwindow/charpane.h"
-#include "widgets/commandbar.h"
 #include "mainwindow_fixture.h"
 #include "widgets/actiontable.h"
 #include "widgets/colorcombo.h"
+#include "widgets/commandbar.h"
 
 namespace qmtest {
 namespace {
@@ -462,9 +462,9 @@ TEST_F(CharFormatTest, TheFontSizeBoxAppliesWholeSizesAndRefusesTheRest) {
         Select(*w, 0, 3);
         EXPECT_EQ(box->currentText(), QStringLiteral("10"));
         box->lineEdit()->clear();
-        QTest::keyClicks(box->lineEdit(), row.typed);
+        QTest::keyClicks(box, row.typed);
         if (row.refusal) ui.ExpectMessage(*row.refusal, QString::fromLatin1(row.message));
-        QTest::keyClick(box->lineEdit(), Qt::Key_Return);
+        QTest::keyClick(box, Qt::Key_Return);
         ui.ExpectAllAnswered(row.name);
         if (row.refusal) {
             EXPECT_EQ(ui.MessageTexts().back(), QString::fromLatin1(row.message));
@@ -515,7 +515,7 @@ TEST_F(CharFormatTest, TheFontBoxesFollowTheCaretAndTheNameBoxApplies) {
     // A name typed and Enter: the selection takes it, the size stays.
     Select(*w, 0, 3);
     names->setEditText(QStringLiteral("Times New Roman"));
-    QTest::keyClick(names->lineEdit(), Qt::Key_Return);
+    QTest::keyClick(names, Qt::Key_Return);
     Select(*w, 1, 1);
     EXPECT_EQ(w->Editor()->SelAttributes.GetName(), "Times New Roman");
     EXPECT_EQ(w->Editor()->SelAttributes.GetSize(), 10);
@@ -524,6 +524,60 @@ TEST_F(CharFormatTest, TheFontBoxesFollowTheCaretAndTheNameBoxApplies) {
     EXPECT_EQ(names->currentText(), QStringLiteral("Courier New"));
     // Enter adds nothing to the list.
     EXPECT_EQ(names->count(), families);
+}
+
+// The user's way to the boxes: a click into the box on the tool bar, the
+// text typed and Enter, all where the keys really go. Enter applies what was
+// typed, a size not in the list and a font not installed included, and
+// gives the editor the focus; an empty size gives the conversion error.
+TEST_F(CharFormatTest, EnterInTheFontBoxesAppliesTheTypedText) {
+    struct Row {
+        const char* name;
+        bool sizeBox;
+        const char* typed;
+        const char* message;  // nullptr: applied
+        const char* font;
+        int size;  // the selection's afterwards
+    };
+    const Row rows[] = {
+        {"a size not in the list", true, "13", nullptr, "Arial", 13},
+        {"a size in the list", true, "14", nullptr, "Arial", 14},
+        {"a size that begins a listed one", true, "2", nullptr, "Arial", 2},
+        {"an empty size", true, "", "'' is not a valid integer value.", "Arial", 10},
+        {"a font not installed", false, "Zzfont", nullptr, "Zzfont", 10},
+    };
+    for (const Row& row : rows) {
+        SCOPED_TRACE(row.name);
+        auto w = OpenTopic("\\pard\\f0\\fs20 first line\\par second\\par");
+        w->show();
+        w->activateWindow();
+        ASSERT_TRUE(QTest::qWaitForWindowActive(w.get()));
+        Select(*w, 0, 10);
+        QComboBox* box = row.sizeBox ? w->FontSizeBox() : w->FontNameBox();
+        QTest::mouseClick(box->lineEdit(), Qt::LeftButton);
+        QWidget* typing = QApplication::focusWidget();
+        ASSERT_TRUE(typing == box || box->isAncestorOf(typing));
+        QTest::keyClick(typing, Qt::Key_A, Qt::ControlModifier);
+        QTest::keyClick(typing, Qt::Key_Delete);
+        QTest::keyClicks(typing, QString::fromLatin1(row.typed));
+        if (row.message) ui.ExpectMessage(MsgKind::Error, QString::fromLatin1(row.message));
+        QTest::keyClick(typing, Qt::Key_Return);
+        ui.ExpectAllAnswered(row.name);
+        if (!row.message) {
+            EXPECT_TRUE(w->Editor()->hasFocus());
+        }
+        Select(*w, 3, 1);
+        EXPECT_EQ(w->Editor()->SelAttributes.GetName(), row.font);
+        EXPECT_EQ(w->Editor()->SelAttributes.GetSize(), row.size);
+        Select(*w, 12, 1);
+        EXPECT_EQ(w->Editor()->SelAttributes.GetName(), "Arial") << "outside the selection";
+        EXPECT_EQ(w->Editor()->SelAttributes.GetSize(), 10);
+        // One change, one Undo.
+        w->Editor()->Undo();
+        Select(*w, 3, 1);
+        EXPECT_EQ(w->Editor()->SelAttributes.GetName(), "Arial");
+        EXPECT_EQ(w->Editor()->SelAttributes.GetSize(), 10);
+    }
 }
 
 // --- case conversion ---------------------------------------------------------------------

@@ -17,8 +17,11 @@
 
 #include "mainwindow/imagecommands.h"
 #include "mainwindow/imgview.h"
+#include "platform/qtuiservices.h"
 #include "shg/qorshg.h"
+#include "shg/shg_support.h"
 #include "shgedit/handoff.h"
+#include "support/screengrab.h"
 #include "tag_fixture.h"
 #include "util/fileio.h"
 
@@ -208,15 +211,11 @@ TEST_F(ImageCommandsTest, ViewImageSizesTheWindowToThePicture) {
         {"100 x 50", "wide.bmp", {100, 50}, {110, 60}, {100, 50}},
         {"larger than the screen opens the screen's size", "huge.bmp", screen + QSize(40, 40), screen,
          screen + QSize(40, 40)},
-        {"a metafile shows nothing in 32 x 32", "chart.wmf", {}, {32, 32}, {0, 0}},
     };
     for (const Row& row : rows) {
         SCOPED_TRACE(row.name);
         const std::string path = root_ + "pics/" + row.file;
-        if (row.picture.isValid())
-            WriteBitmap(path, row.picture.width(), row.picture.height());
-        else
-            WriteRaw(path, std::string("\xD7\xCD\xC6\x9A\0\0", 6) + std::string(40, '\0'));
+        WriteBitmap(path, row.picture.width(), row.picture.height());
         w->Project().BmRoot = {root_ + "pics"};
         SetBody(*w, "<IMAGE \"" + QString::fromStdString(row.file) + "\">");
         Select(*w, 3);
@@ -229,12 +228,55 @@ TEST_F(ImageCommandsTest, ViewImageSizesTheWindowToThePicture) {
         EXPECT_EQ(seen.image, row.shown);
         EXPECT_EQ(seen.at, QPoint(row.client.width() / 2 - row.shown.width() / 2,
                                   row.client.height() / 2 - row.shown.height() / 2));
-        if (row.picture.isValid()) {
-            QImage expected(qm::FromCp1252(path));
-            EXPECT_EQ(seen.picture.convertToFormat(QImage::Format_RGB32),
-                      expected.convertToFormat(QImage::Format_RGB32));
-        }
+        QImage expected(qm::FromCp1252(path));
+        EXPECT_EQ(seen.picture.convertToFormat(QImage::Format_RGB32), expected.convertToFormat(QImage::Format_RGB32));
         // Made for this one view and gone after it.
+        EXPECT_EQ(w->findChild<qm::TfrmImgView*>(), nullptr);
+    }
+}
+
+// A picture the viewer cannot show is said in a box, never an empty window:
+// a metafile, a file no reader takes, and one larger than the readers take
+// (refused by the size its header declares, before its pixels are read).
+TEST_F(ImageCommandsTest, APictureThatCannotBeShownIsSaidNotShownEmpty) {
+    std::string bigBmp = std::string("BM\x3A\0\0\0\0\0\0\0\x36\0\0\0\x28\0\0\0", 18);
+    bigBmp += std::string("\x28\x23\0\0\x28\x23\0\0\x01\0\x18\0", 12);  // 9000 x 9000, 24 bits
+    bigBmp += std::string(24 + 4, '\0');
+    const std::string metafile = std::string("\xD7\xCD\xC6\x9A\0\0", 6) + std::string(40, '\0');
+    const struct {
+        const char* file;
+        std::string bytes;
+        MsgKind kind;
+        std::string message;  // after the path in quotes, or the whole
+        bool whole = true;    // else the reader's own reason follows
+    } rows[] = {
+        {"chart.wmf", metafile, MsgKind::Information, "\" is a Windows metafile, which cannot be previewed here."},
+        {"chart.EMF", " EMF" + std::string(40, '\0'), MsgKind::Information,
+         "\" is a Windows metafile, which cannot be previewed here."},
+        {"torn.bmp", "BM not really", MsgKind::Information, "\" cannot be previewed here: ", false},
+        {"huge.shg", shgtest::DeclaresAHugePicture(), MsgKind::Error, shgtest::kHugePictureMessage},
+        {"huge.bmp", bigBmp, MsgKind::Error,
+         "The picture is 9000 x 9000 pixels; pictures larger than 50,000,000 pixels cannot be opened."},
+    };
+    auto w = StartWith("x");
+    for (const auto& row : rows) {
+        SCOPED_TRACE(row.file);
+        const std::string path = root_ + "pics/" + row.file;
+        WriteRaw(path, row.bytes);
+        w->Project().BmRoot = {root_ + "pics"};
+        SetBody(*w, "<IMAGE \"" + QString::fromLatin1(row.file) + "\">");
+        Select(*w, 3);
+        const std::string expected =
+            row.kind == MsgKind::Information ? "The picture \"" + path + row.message : row.message;
+        ui.ExpectMessage(row.kind, qm::FromCp1252(expected));
+        ui.records.clear();
+        Act(*w, "actViewImage")->trigger();
+        ASSERT_EQ(ui.records.size(), 1u);  // the box, and no viewer
+        EXPECT_EQ(ui.records[0].request, qmtest::ScriptedUiServices::Request::Message);
+        if (row.whole)
+            EXPECT_EQ(ui.records[0].text, qm::FromCp1252(expected));
+        else
+            EXPECT_GT(ui.records[0].text.size(), qm::FromCp1252(expected).size() + 2);
         EXPECT_EQ(w->findChild<qm::TfrmImgView*>(), nullptr);
     }
 }
@@ -453,6 +495,25 @@ TEST_F(ImageCommandsTest, ScreenshotOfTheViewerAndTheAboutBox) {
         return QDialog::Accepted;
     });
     Act(*w, "mnuHelpAbout")->trigger();
+}
+
+// A picture of the screen while View Image says that a metafile cannot be
+// previewed. tools/screenshot-settingsfile.sh runs it under Xvfb with a
+// window manager (QM_SCREENSHOT_METAFILE names the file); elsewhere it is
+// skipped, as the real box needs a screen to be grabbed from.
+TEST_F(ImageCommandsTest, ScreenshotOfAMetafilePreview) {
+    const QString file = qEnvironmentVariable("QM_SCREENSHOT_METAFILE");
+    if (file.isEmpty()) GTEST_SKIP() << "QM_SCREENSHOT_METAFILE is not set";
+    WriteRaw(root_ + "pics/chart.wmf", std::string("\xD7\xCD\xC6\x9A", 4));
+    qm::QtUiServices real;
+    qm::TfrmMain w(EnvWith(real));
+    real.SetParentWidget(&w);
+    ASSERT_TRUE(w.Startup({}));
+    w.Project().BmRoot = {root_ + "pics"};
+    SetBody(w, "<IMAGE \"chart.wmf\">");
+    Select(w, 3);
+    EXPECT_TRUE(qmtest::GrabScreenAtMessageBox(file, [&] { Act(w, "actViewImage")->trigger(); }));
+    real.SetParentWidget(nullptr);
 }
 
 TEST_F(ImageCommandsTest, AnUnreadableHypergraphicIsReportedWithoutAViewer) {

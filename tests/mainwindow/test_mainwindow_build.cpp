@@ -9,11 +9,14 @@
 #include <QTest>
 #include <QTextBlock>
 #include <fstream>
+#include <map>
 #include <sstream>
 
 #include "mainwindow_fixture.h"
 #include "platform/qtcp1252.h"
 #include "platform/qtprograms.h"
+#include "preprocess/outputlog.h"
+#include "preprocess/projectwriter.h"
 #include "util/fileio.h"
 #include "util/qorsystem.h"
 #include "widgets/busycursor.h"
@@ -149,6 +152,105 @@ TEST_F(BuildTest, ALinkPlantedWhereTheCompilerWritesIsNotWrittenThrough) {
     }
 }
 
+// Every file of a folder (names and bytes), to tell that nothing changed.
+std::map<std::string, std::string> FolderFiles(const std::string& folder) {
+    std::map<std::string, std::string> files;
+    for (const auto& e : std::filesystem::directory_iterator(folder))
+        files[e.path().filename().string()] = e.is_regular_file() ? ReadText(e.path().string()) : "<not a file>";
+    return files;
+}
+
+// A project taken over from its .hpj: imported, saved beside it and built.
+// The author's .hpj and constant file are replaced only after a yes, and kept
+// as copies; the build's own files are replaced without a word.
+TEST_F(BuildTest, TheAuthorsOwnFilesBesideTheProjectAreAskedAboutAndKept) {
+    const std::string folder = root_ + "guide/";
+    std::filesystem::create_directories(folder);
+    const std::string authorsHpj =
+        "; kept by hand\r\n[OPTIONS]\r\nTITLE=Guide\r\nCONTENTS=intro\r\n\r\n[FILES]\r\nguide.rtf\r\n";
+    const std::string authorsHeader = "// my own constants\r\n#define IDH_INTRO 1\r\n";
+    qm::WriteFileAtomic(folder + "guide.hpj", authorsHpj);
+    qm::WriteFileAtomic(folder + "guideHelp.h", authorsHeader);
+    qm::WriteFileAtomic(folder + "guide.rtf",
+                        "{\\rtf1\\ansi #{\\footnote intro}${\\footnote Intro}See {\\uldb more}{\\v nowhere}.\\par "
+                        "\\page #{\\footnote more}More.\\par}");
+    auto w = Start();
+    ExpectImport(qm::TImportRequest{folder + "guide.hpj", qm::TImportFilter::Hpj, false});
+    Act(*w, "actImport")->trigger();
+    ui.ExpectSaveFile(qm::FromCp1252(folder + "guide.qpf"));
+    Act(*w, "actSaveAs")->trigger();
+    ui.ExpectAllAnswered("import and save");
+    ASSERT_EQ(w->Project().FileName, folder + "guide.qpf");
+    w->Project().MakeCppInclude = true;
+    w->Options().CompilerPath = root_ + "hc";
+    w->Options().SaveBeforeCompile = true;
+    const auto before = FolderFiles(folder);
+
+    // The link to "nowhere" stops the build on its checks: nothing is asked
+    // and nothing beside the project changes.
+    Act(*w, "actCompile")->trigger();
+    EXPECT_EQ(w->Status().Text(0), "Could not compile file.");
+    EXPECT_EQ(FolderFiles(folder), before);
+
+    // No: no build, and the folder as it was.
+    w->Options().SetErrorType(qm::Check::UnresolvedLink, 1);
+    const char* question =
+        "guide.hpj and guideHelp.h were not written by Quillmark. Replace them? A copy of each is kept: "
+        "guide.hpj.bak and guideHelp.h.bak.";
+    ui.ExpectMessage(MsgKind::Confirmation, question, MsgResult::No);
+    Act(*w, "actCompile")->trigger();
+    ui.ExpectAllAnswered("no");
+    EXPECT_TRUE(ui.compiler.calls.empty());
+    EXPECT_EQ(FolderFiles(folder), before);
+    EXPECT_EQ(w->Status().Text(0), "Ready.");
+
+    // Yes: the author's files survive as the copies, the build's own take
+    // their places.
+    ui.ExpectMessage(MsgKind::Confirmation, question, MsgResult::Yes);
+    Act(*w, "actCompile")->trigger();
+    ui.ExpectAllAnswered("yes");
+    ASSERT_EQ(ui.compiler.calls.size(), 1u);
+    EXPECT_EQ(ReadText(folder + "guide.hpj.bak"), authorsHpj);
+    EXPECT_EQ(ReadText(folder + "guideHelp.h.bak"), authorsHeader);
+    EXPECT_TRUE(qm::IsOwnHelpProject(folder + "guide.hpj"));
+    EXPECT_NE(ReadText(folder + "guideHelp.h").find("#define IDH_INTRO "), std::string::npos);
+
+    // The next build asks nothing.
+    const auto after = FolderFiles(folder);
+    Act(*w, "actCompile")->trigger();
+    EXPECT_EQ(ui.compiler.calls.size(), 2u);
+    EXPECT_EQ(FolderFiles(folder).size(), after.size());
+    EXPECT_EQ(ReadText(folder + "guide.hpj.bak"), authorsHpj);
+}
+
+// A copy never takes the name of an earlier one; a link or a pipe where the
+// help project goes is moved aside, never followed.
+TEST_F(BuildTest, TheCopiesNeverReplaceAnythingEither) {
+    auto w = StartOnSample();
+    const std::string folder = root_ + "my project/";
+    qm::WriteFileAtomic(folder + "sample.hpj", "mine");
+    qm::WriteFileAtomic(folder + "sample.hpj.bak", "an older copy");
+    ui.ExpectMessage(MsgKind::Confirmation,
+                     "sample.hpj was not written by Quillmark. Replace it? A copy is kept as sample.hpj.bak2.",
+                     MsgResult::Yes);
+    Act(*w, "actCompile")->trigger();
+    ui.ExpectAllAnswered("copy");
+    EXPECT_EQ(ReadText(folder + "sample.hpj.bak"), "an older copy");
+    EXPECT_EQ(ReadText(folder + "sample.hpj.bak2"), "mine");
+
+    const std::string victim = root_ + "victim.txt";
+    qm::WriteFileAtomic(victim, "keep me");
+    std::filesystem::remove(folder + "sample.hpj");
+    std::filesystem::create_symlink(victim, folder + "sample.hpj");
+    ui.ExpectMessage(MsgKind::Confirmation, "sample.hpj was not written by Quillmark.", MsgResult::Yes);
+    Act(*w, "actCompile")->trigger();
+    ui.ExpectAllAnswered("link");
+    EXPECT_EQ(ReadText(victim), "keep me");
+    EXPECT_TRUE(std::filesystem::is_symlink(folder + "sample.hpj.bak3"));
+    EXPECT_TRUE(qm::IsOwnHelpProject(folder + "sample.hpj"));
+    EXPECT_EQ(ui.compiler.calls.size(), 2u);
+}
+
 TEST_F(BuildTest, BuildKeepsTheModifiedFlagAndStoresTheEditorFirst) {
     for (const bool modified : {false, true}) {
         SCOPED_TRACE(modified);
@@ -246,7 +348,8 @@ TEST_F(BuildTest, TheExitCodeAndTheReportDecideWhetherTheCompileWorked) {
         if (r.report)
             EXPECT_FALSE(tab.isEmpty());
         else
-            EXPECT_EQ(tab, QStringList{QString("The compiler ended with exit code %1 and wrote no report.").arg(r.exitCode)});
+            EXPECT_EQ(
+                tab, QStringList{QString("The compiler ended with exit code %1 and wrote no report.").arg(r.exitCode)});
         EXPECT_TRUE(WorkFiles(*w).empty());
         ui.ExpectAllAnswered(r.name);
     }
@@ -257,7 +360,8 @@ TEST_F(BuildTest, WineThatCannotRunTheCompilerSaysWhy) {
     ui.compiler.availability = qm::CompilerAvailability::ThroughWine;
     ui.compiler.result = qm::CompilerResult{true, 1, {}, {}};
     // What wine wrote on its error output shows, line by line, blank lines left out.
-    ui.compiler.result.errorOutput = "0024:err:module:import_dll Library X.dll not found\r\n\r\nwine: could not load \"hcrtf.exe\"\n";
+    ui.compiler.result.errorOutput =
+        "0024:err:module:import_dll Library X.dll not found\r\n\r\nwine: could not load \"hcrtf.exe\"\n";
     ui.compiler.report.reset();
     ui.ExpectMessage(MsgKind::Warning, "32-bit");
     Act(*w, "actCompile")->trigger();

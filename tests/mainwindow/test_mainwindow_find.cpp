@@ -8,7 +8,10 @@
 #include <QLineEdit>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QStyle>
+#include <QStyleOptionButton>
 #include <QTabBar>
+#include <QTest>
 #include <QTreeWidget>
 
 #include "dialogs/findform.h"
@@ -99,6 +102,43 @@ protected:
         emit list->itemDoubleClicked(item, 0);
     }
     static QString Status(qm::TfrmMain& w) { return w.Status().Text(0); }
+
+    // The window shown and active, as a user sees it.
+    static void ShowActive(QWidget& window) {
+        window.show();
+        window.activateWindow();
+        ASSERT_TRUE(QTest::qWaitForWindowActive(&window));
+    }
+    // Edit > Find or Edit > Replace: the form comes up active, its find box
+    // focused with its text selected.
+    static void OpenForm(qm::TfrmMain& w, const char* action, qm::TSearchForm& form) {
+        // A module search hides the form; a window manager gives the main
+        // window the focus again, the offscreen platform leaves none active.
+        QApplication::processEvents();
+        if (!QApplication::activeWindow()) ShowActive(w);
+        Act(w, action)->trigger();
+        // A dialog counts as active with its owner; the user's keys go to
+        // the one window that has the focus.
+        ASSERT_TRUE(QTest::qWaitFor([&] { return QApplication::activeWindow() == &form; }));
+        ASSERT_TRUE(form.cboFind->hasFocus());
+    }
+    // Keys typed into whatever has the focus, then Tab to leave it.
+    static void TypeAndTab(const QString& text) {
+        QTest::keyClicks(QApplication::focusWidget(), text);
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+    }
+    // A click on the box's square, which takes the focus as a user's does.
+    static void ClickCheckBox(QCheckBox* box) {
+        QStyleOptionButton option;
+        option.initFrom(box);
+        const QRect square = box->style()->subElementRect(QStyle::SE_CheckBoxIndicator, &option, box);
+        QTest::mouseClick(box, Qt::LeftButton, {}, square.center());
+    }
+    static QStringList Items(const QComboBox* box) {
+        QStringList out;
+        for (int i = 0; i < box->count(); ++i) out << box->itemText(i);
+        return out;
+    }
 };
 
 // --- find in the project --------------------------------------------------------------------
@@ -356,6 +396,82 @@ TEST_F(FindTest, ReplaceInTheCurrentText) {
     EXPECT_EQ(EditorPlain(*w), "one2three");
     editor->Undo();
     EXPECT_EQ(EditorPlain(*w), "one, 2, three");
+}
+
+// --- what the user typed -------------------------------------------------------------------------
+
+// A text typed in a box that differs from a history entry only in case is
+// searched as typed, also after the box has lost the focus, and the history
+// keeps both; on both forms.
+TEST_F(FindTest, TheTypedFindTextIsSearchedLetterForLetter) {
+    auto w = StartWith({{"Alpha", TopicKind::Topic, "line LINE line"}, {"Beta", TopicKind::Topic, "line"}});
+    ShowActive(*w);
+    struct Row {
+        const char* name;
+        const char* action;
+        qm::TSearchForm* form;
+    } rows[] = {{"Find", "actFind", &FindForm(*w)}, {"Replace", "actReplace", &ReplaceForm(*w)}};
+    for (const Row& r : rows) {
+        SCOPED_TRACE(r.name);
+        qm::TSearchForm& form = *r.form;
+        form.SetScope(qm::kScopeTopics);
+        form.SetOptions(qm::kOptAll);
+        OpenForm(*w, r.action, form);
+        TypeAndTab("line");
+        QTest::mouseClick(form.cmdFind, Qt::LeftButton);
+        ASSERT_EQ(Results(*w).size(), 5) << "four hits of any case and the total";
+
+        OpenForm(*w, r.action, form);
+        TypeAndTab("LINE");
+        ClickCheckBox(form.chkMatchCase);
+        EXPECT_EQ(form.GetFindText(), "LINE");
+        QTest::mouseClick(form.cmdFind, Qt::LeftButton);
+        EXPECT_EQ(Results(*w), (QStringList{"Alpha|5|4", "Total matches: 1"}));
+        EXPECT_EQ(Items(form.cboFind), (QStringList{"LINE", "line"}));
+    }
+}
+
+// The replace text as typed, beside a history entry in another case.
+TEST_F(FindTest, TheTypedReplaceTextIsWrittenLetterForLetter) {
+    auto w = StartWith({{"Alpha", TopicKind::Topic, "Plain"}});
+    ShowActive(*w);
+    OpenRow(*w, "lstTopics", "Alpha");
+    qm::TfrmReplace& form = ReplaceForm(*w);
+    OpenForm(*w, "actReplace", form);
+    TypeAndTab("zzz");
+    TypeAndTab("abc");
+    ui.ExpectMessage(MsgKind::Information, " 0 replacements were made.");
+    QTest::mouseClick(form.cmdReplaceAll, Qt::LeftButton);
+
+    OpenForm(*w, "actReplace", form);
+    TypeAndTab("Plain");
+    TypeAndTab("ABC");
+    EXPECT_EQ(form.GetReplaceText(), "ABC");
+    ui.ExpectMessage(MsgKind::Information, " 1 replacements were made.");
+    QTest::mouseClick(form.cmdReplaceAll, Qt::LeftButton);
+    EXPECT_EQ(EditorPlain(*w), "ABC");
+    EXPECT_EQ(Items(form.cboReplace), (QStringList{"ABC", "abc"}));
+}
+
+// Replace All over closed modules, which one Undo cannot bring back: only
+// the hits of the typed case change.
+TEST_F(FindTest, ReplaceAllWithMatchCaseTakesTheTypedCase) {
+    auto w = StartWith({{"Alpha", TopicKind::Topic, "line LINE"}, {"Beta", TopicKind::Topic, "line line line"}});
+    ShowActive(*w);
+    qm::TfrmReplace& form = ReplaceForm(*w);
+    form.SetScope(qm::kScopeTopics);
+    OpenForm(*w, "actReplace", form);
+    TypeAndTab("line");
+    QTest::mouseClick(form.cmdFind, Qt::LeftButton);
+
+    OpenForm(*w, "actReplace", form);
+    TypeAndTab("LINE");
+    TypeAndTab("ZZ");
+    ClickCheckBox(form.chkMatchCase);
+    ui.ExpectMessage(MsgKind::Information, " 1 replacements were made.");
+    QTest::mouseClick(form.cmdReplaceAll, Qt::LeftButton);
+    EXPECT_EQ(Plain(*w, "Alpha"), "line ZZ");
+    EXPECT_EQ(Plain(*w, "Beta"), "line line line");
 }
 
 // --- rename and renumber ------------------------------------------------------------------------

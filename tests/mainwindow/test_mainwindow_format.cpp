@@ -139,6 +139,54 @@ TEST_F(MainWindowFormatTest, DraggingTheRulerIndentsTheParagraphAtTheCaret) {
     EXPECT_EQ(Indents(*again, 0), (std::array<int, 3>{0, 0, 0}));
 }
 
+// The guide line while a marker is dragged stands out of the editor's
+// background, whatever colours the editor has: its pixels as drawn, below
+// the text, set against the background beside them.
+TEST_F(MainWindowFormatTest, TheGuideLineShowsOnTheEditorsBackground) {
+    struct Row {
+        const char* name;
+        QColor base, text;  // none: the editor's own palette
+    } rows[] = {
+        {"the editor's own colours", {}, {}},
+        {"dark", QColor(20, 20, 40), QColor(230, 230, 200)},
+        {"light grey", QColor(200, 200, 200), QColor(0, 0, 90)},
+    };
+    for (const Row& row : rows) {
+        SCOPED_TRACE(row.name);
+        const std::string file = SaveProjectWith("Guide", "\\pard\\f0\\fs20 Short\\par");
+        auto w = Start({qm::FromCp1252(file)});
+        ASSERT_TRUE(started);
+        OpenRow(*w, "lstTopics", "Guide");
+        ShowWithRuler(*w);
+        qm::TRichText2* editor = w->Editor();
+        if (row.base.isValid()) {
+            QPalette p = editor->palette();
+            p.setColor(QPalette::Base, row.base);
+            p.setColor(QPalette::Text, row.text);
+            editor->setPalette(p);
+        }
+        qm::TRuler& ruler = w->RulerControl();
+        QWidget* guide = w->findChild<QWidget*>(QStringLiteral("RulerGuide"));
+        ASSERT_NE(guide, nullptr);
+        const int zero = ruler.Origin();
+        QTest::mousePress(&ruler, Qt::LeftButton, Qt::NoModifier, {zero, 8});
+        QTest::mouseMove(&ruler, {zero + 95, 8});
+        ASSERT_TRUE(guide->isVisible());
+
+        QWidget* viewport = editor->viewport();
+        const QImage shot = viewport->grab().toImage();
+        const int x = guide->x(), y = viewport->height() - 10;
+        ASSERT_GT(x, 5);
+        const QColor line = shot.pixelColor(x, y);
+        const QColor background = shot.pixelColor(x + 4, y);
+        EXPECT_EQ(background, editor->palette().color(QPalette::Base)) << "a place beside the line, no text there";
+        EXPECT_GE(std::abs(line.lightness() - background.lightness()), 100)
+            << "line " << line.name().toStdString() << " on " << background.name().toStdString();
+        QTest::mouseRelease(&ruler, Qt::LeftButton, Qt::NoModifier, {zero + 95, 8});
+        EXPECT_FALSE(guide->isVisible());
+    }
+}
+
 // A drag cut short (here the ruler hidden in the middle of it) ends as a
 // release does: the paragraph takes the marker and the guide line goes.
 TEST_F(MainWindowFormatTest, ADragCutShortEndsAndTakesItsGuideAlong) {
@@ -503,6 +551,15 @@ TEST_F(MainWindowFormatTest, ScreenshotOfTheRulerAndTheStyleList) {
     ASSERT_FALSE(rulerShot.isNull());
     if (!dir.isEmpty()) {
         EXPECT_TRUE(rulerShot.save(QDir(dir).filePath(QStringLiteral("ruler.png")), "PNG"));
+    }
+
+    // A marker dragged: the guide line over the text.
+    QTest::mousePress(&ruler, Qt::LeftButton, Qt::NoModifier, {ruler.Origin() + 48, 8});
+    QTest::mouseMove(&ruler, {ruler.Origin() + 144, 8});
+    const QImage guideShot = ruler.parentWidget()->grab(area).toImage();
+    QTest::mouseRelease(&ruler, Qt::LeftButton, Qt::NoModifier, {ruler.Origin() + 144, 8});
+    if (!dir.isEmpty()) {
+        EXPECT_TRUE(guideShot.save(QDir(dir).filePath(QStringLiteral("ruler-guide.png")), "PNG"));
     }
 
     auto* box = Child<QComboBox>(*w, "cboStyles");

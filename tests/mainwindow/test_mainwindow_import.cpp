@@ -3,8 +3,10 @@
 // project in place of it, and the failures that must leave it untouched.
 #include <QComboBox>
 #include <QCoreApplication>
+#include <QLineEdit>
 #include <QMenu>
 #include <QProgressBar>
+#include <QPushButton>
 #include <QTabWidget>
 #include <QTest>
 #include <fstream>
@@ -148,6 +150,73 @@ TEST_F(MainWindowImportTest, HpjReplacesTheProjectAfterTheSaveQuestion) {
     EXPECT_EQ(w->CurrentNode()->GetName(), "Welcome");
     EXPECT_EQ(Child<QListWidget>(*w, "lstTopics")->currentItem()->text(), QStringLiteral("Welcome"));
     EXPECT_FALSE(w->Editor()->toPlainText().isEmpty());
+}
+
+// The file decides the import, not the type left selected in the dialog: a
+// name typed under another type is imported as what it is. The user picks
+// the type in the type box, types the name and presses Open.
+TEST_F(MainWindowImportTest, AFileTypedUnderAnotherTypeIsImportedAsWhatItIs) {
+    const std::string rtf = "{\\rtf1\\ansi\\deff0{\\fonttbl{\\f0\\fnil Arial;}}\\pard Hello from RTF\\par }";
+    for (const auto& [name, text] :
+         {std::pair<const char*, std::string>{"notes.rtf", rtf}, {"notes.txt", "Plain words\r\n"}, {"rtf.dat", rtf}}) {
+        std::ofstream(root_ + name, std::ios::binary) << text;
+    }
+    enum class Result { Rtf, Text, Project };
+    struct Row {
+        const char* name;
+        std::string folder;
+        const char* file;
+        int type;  // 0 RTF, 1 text, 2 project
+        Result result;
+    } rows[] = {
+        {"RTF under the text type", root_, "notes.rtf", 1, Result::Rtf},
+        {"RTF under the project type", root_, "notes.rtf", 2, Result::Rtf},
+        {"text under the RTF type", root_, "notes.txt", 0, Result::Text},
+        {"text under the project type", root_, "notes.txt", 2, Result::Text},
+        {"project under the RTF type", kProjDir, "Sample.hpj", 0, Result::Project},
+        {"project under the text type", kProjDir, "Sample.hpj", 1, Result::Project},
+        {"RTF by its first bytes", root_, "rtf.dat", 1, Result::Rtf},
+    };
+    for (const Row& row : rows) {
+        SCOPED_TRACE(row.name);
+        auto w = Start({qm::FromCp1252(SaveSample())});
+        OpenRow(*w, "lstTopics", "Alpha");
+        ui.ExpectDialog(QStringLiteral("dlgImport"), [&row](QDialog& d) -> int {
+            auto& dlg = static_cast<qm::TImportDlg&>(d);
+            dlg.setDirectory(qm::FromCp1252(row.folder));
+            QComboBox* types = nullptr;
+            for (QComboBox* box : dlg.findChildren<QComboBox*>())
+                if (box->count() == 3 && box->itemText(0).startsWith(QStringLiteral("Rich Text"))) types = box;
+            EXPECT_NE(types, nullptr);
+            if (!types) return QDialog::Rejected;
+            while (types->currentIndex() < row.type) QTest::keyClick(types, Qt::Key_Down);
+            auto* name = dlg.findChild<QLineEdit*>(QStringLiteral("fileNameEdit"));
+            EXPECT_NE(name, nullptr);
+            if (!name) return QDialog::Rejected;
+            name->setFocus();
+            QTest::keyClicks(name, QString::fromLatin1(row.file));
+            dlg.findChild<QPushButton*>(QStringLiteral("cmdOk"))->click();
+            return dlg.result();
+        });
+        Act(*w, "actImport")->trigger();
+        ui.ExpectAllAnswered(row.name);
+        const QString shown = w->Editor()->toPlainText();
+        switch (row.result) {
+            case Result::Rtf:
+                EXPECT_EQ(CurrentName(*w), "Alpha");
+                EXPECT_EQ(shown.trimmed(), QStringLiteral("Hello from RTF"));
+                break;
+            case Result::Text:
+                EXPECT_EQ(CurrentName(*w), "Alpha");
+                EXPECT_EQ(shown.trimmed(), QStringLiteral("Plain words"));
+                break;
+            case Result::Project:
+                EXPECT_EQ(Rows(*w, "lstTopics"), (QStringList{"Details", "Welcome", "Welcome_1"}));
+                EXPECT_EQ(CurrentName(*w), "Welcome");
+                EXPECT_FALSE(shown.contains(QStringLiteral("[OPTIONS]")));
+                break;
+        }
+    }
 }
 
 TEST_F(MainWindowImportTest, RefusedOrFailedImportLeavesTheProject) {
@@ -329,10 +398,17 @@ TEST_F(LegacyProjectTest, ImportsSavesReloadsAndBuildsWhole) {
     built->Options().CompilerPath = standin;
     qm::QtCompilerRunner runner;
     ui.UseCompiler(&runner);
+    // The build's help project goes where the author's is: asked first, and
+    // the author's kept.
+    const std::string authors = qm::ReadWholeFile(root_ + "legacy/legacy.hpj");
+    ui.ExpectMessage(MsgKind::Confirmation,
+                     "legacy.hpj was not written by Quillmark. Replace it? A copy is kept as legacy.hpj.bak.",
+                     MsgResult::Yes);
     Act(*built, "actCompile")->trigger();
     const QStringList log = TreeRows(*built, "tvwQuillmark");
     EXPECT_TRUE(log.contains(QStringLiteral("0 errors, 0 warnings."))) << log.join("\n").toStdString();
     EXPECT_TRUE(qm::FileExists(root_ + "legacy/legacy.hlp"));
+    EXPECT_EQ(qm::ReadWholeFile(root_ + "legacy/legacy.hpj.bak"), authors);
 }
 
 // The real MFC project: imported through the window, its notes say what the
@@ -584,6 +660,7 @@ TEST_F(TableProjectTest, CellsAreTextWithTheirTagsThroughEditSaveRenameAndBuild)
     again->Options().CompilerPath = standin;
     qm::QtCompilerRunner runner;
     ui.UseCompiler(&runner);
+    ui.ExpectMessage(MsgKind::Confirmation, "tables.hpj was not written by Quillmark.", MsgResult::Yes);
     Act(*again, "actCompile")->trigger();
     qunsetenv("QM_STANDIN_KEEP");
     const QStringList log = TreeRows(*again, "tvwQuillmark");

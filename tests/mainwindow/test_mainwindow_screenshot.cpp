@@ -19,6 +19,8 @@
 #include "model/usertools.h"
 #include "platform/qtcp1252.h"
 #include "platform/qtuiservices.h"
+#include "support/screengrab.h"
+#include "support/settingsfiles.h"
 #include "util/fileio.h"
 
 namespace qmtest {
@@ -57,32 +59,28 @@ TEST_F(MainWindowTest, ScreenshotOfAStartUpMessage) {
     const std::string broken = root_ + "broken.qpf";
     qm::WriteFileAtomic(broken, "not a project file at all");
     qm::QtUiServices real;
-    qm::TMainWindowEnv env;
-    env.Ui = &real;
-    env.Settings = &settings;
-    env.ProgramFolder = root_ + "prog";
-    env.TempFolder = root_ + "tmp";
-    env.WaitScale = 0;
-    qm::TfrmMain w(env);
+    qm::TfrmMain w(EnvWith(real));
     real.SetParentWidget(&w);
-    bool grabbed = false;
-    // Once the box is up: the picture, then OK.
-    QTimer poll;
-    QObject::connect(&poll, &QTimer::timeout, [&] {
-        auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
-        if (!box) return;
-        poll.stop();
-        QApplication::processEvents();
-        QThread::msleep(300);
-        QApplication::processEvents();
-        const QImage shot = QGuiApplication::primaryScreen()->grabWindow(0).toImage();
-        grabbed = shot.save(file, "PNG");
-        box->accept();
-    });
-    poll.start(100);
-    EXPECT_TRUE(w.Startup({qm::FromCp1252(broken)}));
+    EXPECT_TRUE(GrabScreenAtMessageBox(file, [&] { EXPECT_TRUE(w.Startup({qm::FromCp1252(broken)})); }));
     real.SetParentWidget(nullptr);
-    EXPECT_TRUE(grabbed);
+}
+
+// A picture of the window started on a settings file it could not read (a
+// pipe): the messages pane and the status bar say so. tools/screenshot-
+// settingsfile.sh runs it under Xvfb (QM_SCREENSHOT_SETTINGS names the file).
+TEST_F(MainWindowTest, ScreenshotOfASettingsFileNotRead) {
+    const QString file = qEnvironmentVariable("QM_SCREENSHOT_SETTINGS");
+    if (file.isEmpty()) GTEST_SKIP() << "QM_SCREENSHOT_SETTINGS is not set";
+    const auto fromPipe = StoreOnAPipe(root_ + "Quillmark.conf");
+    store = fromPipe.get();
+    auto w = Start();
+    ASSERT_TRUE(started);
+    w->show();
+    QApplication::processEvents();
+    const QImage shot = w->grab().toImage();
+    EXPECT_TRUE(shot.save(file, "PNG")) << file.toStdString();
+    w.reset();
+    store = nullptr;
 }
 
 // A picture of the screen with a project named in Cyrillic, in a folder

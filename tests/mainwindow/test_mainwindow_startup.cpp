@@ -1,12 +1,15 @@
 // Start-up on a settings file written by hand: the README's way of setting
 // the compiler works on a fresh home, and what the file holds that cannot be
-// read is told in the window, never in a box before it.
+// read is told in the window, never in a box before it; a file that cannot be
+// read at all is named there too and is never written over.
 #include <QCoreApplication>
+#include <QDir>
 #include <QFile>
 #include <QSettings>
 #include <QTemporaryDir>
 #include <QTest>
 #include <fstream>
+#include <optional>
 #include <regex>
 #include <sstream>
 
@@ -14,6 +17,9 @@
 #include "model/options.h"
 #include "platform/qtprograms.h"
 #include "platform/qtsettingsstore.h"
+#include "support/scopedenv.h"
+#include "support/settingsfiles.h"
+#include "support/watchdog.h"
 #include "util/fileio.h"
 #include "widgets/statusbar.h"
 
@@ -48,7 +54,7 @@ protected:
         MainWindowTest::SetUp();
         ASSERT_TRUE(home_.isValid());
         // A fresh home: the program's own settings file lives in it.
-        QSettings::setPath(qm::QtSettingsStore::TypedFormat(), QSettings::UserScope, home_.path());
+        config_.emplace("XDG_CONFIG_HOME", QFile::encodeName(home_.path()));
     }
     QString SettingsFile() const { return home_.filePath(QStringLiteral("Velgrave/Quillmark.conf")); }
     void WriteSettings(const std::string& text) {
@@ -56,6 +62,7 @@ protected:
         std::ofstream(qm::ToCp1252(SettingsFile()), std::ios::binary) << text;
     }
     QTemporaryDir home_;
+    std::optional<ScopedEnv> config_;
 };
 
 TEST_F(SettingsFileStartTest, TheReadmeSnippetSetsTheCompilerOfAFreshHome) {
@@ -129,6 +136,45 @@ TEST_F(SettingsFileStartTest, WhatTheFileHoldsThatCannotBeReadIsToldInTheWindow)
     EXPECT_TRUE(ui.MessageTexts().isEmpty());
     w.reset();
     store = nullptr;
+}
+
+// A settings file too large to read, a pipe or a link to a device: the
+// window starts at once with the defaults, says why in the messages pane and
+// the status bar, and File > Exit leaves the file as it was.
+TEST_F(SettingsFileStartTest, ASettingsFileThatCannotBeReadWholeIsNamedAndKeptAtExit) {
+    const std::string path = qm::ToCp1252(SettingsFile());
+    for (const NotReadWhole& row : SettingsFilesNotReadWhole()) {
+        SCOPED_TRACE(row.name);
+        const std::string folder = qm::ToCp1252(home_.filePath(QStringLiteral("Velgrave")));
+        std::filesystem::remove_all(folder);
+        std::filesystem::create_directories(folder);
+        row.make(path);
+        const EntryState before = StateOf(path);
+        {
+            const Watchdog guard(std::string("Quillmark starting on a settings file that is ") + row.name,
+                                 std::chrono::seconds(15));
+            qm::QtSettingsStore file;
+            store = &file;
+            auto w = Start();
+            ASSERT_TRUE(started);
+            EXPECT_EQ(w->Options().CompilerPath, "");
+            EXPECT_EQ(w->Options().DefFont, "MS Sans Serif");
+            EXPECT_TRUE(w->Options().ShowMessages);
+            const QString said = qm::FromCp1252(NotReadSentence(path, row.why));
+            EXPECT_EQ(TreeRows(*w, "tvwQuillmark"), QStringList{said});
+            EXPECT_EQ(w->Status().Text(0), said);
+            EXPECT_TRUE(ui.MessageTexts().isEmpty());
+            Act(*w, "actExit")->trigger();
+            EXPECT_FALSE(w->isVisible());
+            w.reset();
+            store = nullptr;
+            EXPECT_TRUE(file.Sync());  // as the program does last
+        }
+        EXPECT_EQ(StateOf(path), before);
+        EXPECT_EQ(QDir(home_.filePath(QStringLiteral("Velgrave")))
+                      .entryList(QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden | QDir::System),
+                  QStringList{QStringLiteral("Quillmark.conf")});
+    }
 }
 
 }  // namespace

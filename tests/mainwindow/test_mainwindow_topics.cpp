@@ -382,6 +382,62 @@ TEST_F(TopicsTest, RenameThroughTheDialog) {
     }
 }
 
+// The tool bar's boxes keep showing the open module while another one is
+// renamed, by its properties dialog or by F2 in its list, on both pages.
+TEST_F(TopicsTest, TheToolBarKeepsShowingTheOpenModuleWhenAnotherIsRenamed) {
+    struct Row {
+        const char* name;
+        bool popups;
+        bool byDialog;  // else F2
+    } rows[] = {
+        {"topic by its properties", false, true},
+        {"topic by F2", false, false},
+        {"popup by its properties", true, true},
+        {"popup by F2", true, false},
+    };
+    for (const Row& r : rows) {
+        SCOPED_TRACE(r.name);
+        auto w = StartWith({{"Contents", TopicKind::Topic, 5},
+                            {"EditT", TopicKind::Topic, 10},
+                            {"Intro", TopicKind::Topic, 20},
+                            {"EditP", TopicKind::Popup, 30},
+                            {"Def", TopicKind::Popup, 40}});
+        w->show();
+        w->activateWindow();
+        ASSERT_TRUE(QTest::qWaitForWindowActive(w.get()));
+        const char* list = r.popups ? "lstPopups" : "lstTopics";
+        const char* open = r.popups ? "EditP" : "EditT";
+        const char* other = r.popups ? "Def" : "Intro";
+        auto* shown = Child<QComboBox>(*w, r.popups ? "cboPopups" : "cboTopics");
+        auto* notShown = Child<QComboBox>(*w, r.popups ? "cboTopics" : "cboPopups");
+        ShowPage(*w, r.popups ? 1 : 0);
+        OpenRow(*w, list, open);
+        ASSERT_EQ(shown->currentText(), open);
+
+        Select(*w, list, other);
+        if (r.byDialog) {
+            ui.ExpectDialog(r.popups ? "frmPopupProps" : "frmTopicProps", [&](QDialog& d) {
+                d.findChild<QLineEdit*>(r.popups ? "txtPopupName" : "txtTopicName")->setText("Renamed2");
+                return ClickOk(d);
+            });
+            ui.ExpectMessage(MsgKind::Confirmation, r.popups ? qm::kMsgPopupRenamed : qm::kMsgTopicRenamed,
+                             MsgResult::No);
+            Act(*w, "mnuProjectItemProperties")->trigger();
+        } else {
+            ui.ExpectInput(QStringLiteral("Renamed2"), r.popups ? "New popup name:" : "New topic name:");
+            QWidget* rows = Child<QListWidget>(*w, list);
+            rows->setFocus();
+            QTest::keyClick(rows, Qt::Key_F2);
+        }
+        ui.ExpectAllAnswered(r.name);
+        ASSERT_NE(w->Project().Topics.FindByName("Renamed2"), nullptr);
+        EXPECT_EQ(CurrentName(*w), open);
+        EXPECT_EQ(shown->currentText(), open);
+        EXPECT_EQ(notShown->currentIndex(), -1);
+        EXPECT_TRUE(ComboItems(*w, r.popups ? "cboPopups" : "cboTopics").contains("Renamed2"));
+    }
+}
+
 // An open leaves the list in name order; whatever changes its rows after
 // that (a sort by ID, a row added at the end, a rename), a sort by name
 // puts them in name order again.
@@ -667,6 +723,40 @@ TEST_F(TopicsTest, ExportWritesTheTickedFiles) {
         EXPECT_FALSE(w->Project().Modified);
         std::filesystem::remove_all(qm::ToFsPath(root_ + "topicsHelp.bas"));
     }
+}
+
+// A constant file the author keeps under the export's name is replaced only
+// after a yes, and kept as a copy; the export's own file is replaced without
+// a word.
+TEST_F(TopicsTest, ExportAsksBeforeReplacingAFileItDidNotWrite) {
+    const std::string header = root_ + "topicsHelp.h";
+    qm::WriteFileAtomic(header, "// my own\r\n");
+    auto w = StartWith({{"Contents", TopicKind::Topic, 5}});
+    const auto exportC = [&](std::optional<MsgResult> answer) {
+        ui.ExpectDialog("frmExport", [](QDialog& dialog) {
+            auto& d = static_cast<qm::TfrmExport&>(dialog);
+            d.chkCpp->setChecked(true);
+            d.chkVb->setChecked(false);
+            d.chkDelphi->setChecked(false);
+            return ClickOk(d);
+        });
+        if (answer)
+            ui.ExpectMessage(
+                MsgKind::Confirmation,
+                "topicsHelp.h was not written by Quillmark. Replace it? A copy is kept as topicsHelp.h.bak.", *answer);
+        if (answer != MsgResult::No)
+            ui.ExpectMessage(MsgKind::Information, "Include file(s) exported successfully to the project folder.");
+        Act(*w, "actExportIdConstants")->trigger();
+        ui.ExpectAllAnswered();
+    };
+    exportC(MsgResult::No);
+    EXPECT_EQ(ReadText(header), "// my own\r\n");
+    EXPECT_FALSE(std::filesystem::exists(qm::ToFsPath(header + ".bak")));
+    exportC(MsgResult::Yes);
+    EXPECT_EQ(ReadText(header + ".bak"), "// my own\r\n");
+    EXPECT_NE(ReadText(header).find("#define IDH_CONTENTS 5\r\n"), std::string::npos);
+    exportC(std::nullopt);
+    EXPECT_FALSE(std::filesystem::exists(qm::ToFsPath(header + ".bak2")));
 }
 
 // A picture of Topic Properties over the main window. tools/screenshot-topics.sh

@@ -15,6 +15,17 @@
 #include "model/styles.h"
 #include "model/usertools.h"
 #include "platform/qtcp1252.h"
+#include "support/scopedenv.h"
+#include "support/settingsfiles.h"
+#include "support/watchdog.h"
+#include "util/cp1252.h"
+
+#ifndef Q_OS_WIN
+#include <unistd.h>
+
+#include <filesystem>
+#include <fstream>
+#endif
 
 namespace qm {
 namespace {
@@ -309,8 +320,101 @@ TEST_F(QtSettingsStoreTest, WhatCannotBeReadIsToldByLineAndFile) {
 }
 
 #ifndef Q_OS_WIN
+// A settings file that cannot be read whole is named first, the run has the
+// defaults, and nothing is written over it or beside it: not at a Sync, not
+// when the store goes. A pipe or a device must not hold up the start.
+TEST_F(QtSettingsStoreTest, AFileThatCannotBeReadWholeIsNamedAndKeptAsItIs) {
+    const std::string path = ToCp1252(File());
+    std::vector<qmtest::NotReadWhole> rows = qmtest::SettingsFilesNotReadWhole();
+    rows.push_back(
+        {"a folder", "is no ordinary file", [](const std::string& p) { std::filesystem::create_directory(p); }});
+    // Root reads any file.
+    if (::geteuid() != 0)
+        rows.push_back({"unreadable", "could not be read (Access to the file is denied.)", [](const std::string& p) {
+                            std::ofstream(p) << "[Settings]\r\nCompilerPath=\"/hc\"\r\n";
+                            std::filesystem::permissions(p, std::filesystem::perms::none);
+                        }});
+    for (const qmtest::NotReadWhole& row : rows) {
+        SCOPED_TRACE(row.name);
+        std::filesystem::remove_all(path);
+        row.make(path);
+        const qmtest::EntryState before = qmtest::StateOf(path);
+        {
+            const qmtest::Watchdog guard(std::string("opening a settings file that is ") + row.name);
+            QtSettingsStore store(File());
+            EXPECT_TRUE(store.KeepsFileUnread());
+            EXPECT_EQ(store.TakeReadProblems(), std::vector<std::string>{qmtest::NotReadSentence(path, row.why)});
+            EXPECT_TRUE(store.TakeReadProblems().empty());  // said once
+            EXPECT_FALSE(store.ValueExists("Settings", "CompilerPath"));
+            // The run's own settings hold until it ends.
+            store.WriteString("Settings", "CompilerPath", "/mine");
+            EXPECT_EQ(store.ReadString("Settings", "CompilerPath"), "/mine");
+            EXPECT_TRUE(store.KeyExists("Settings"));
+            EXPECT_TRUE(store.Sync());
+        }
+        EXPECT_EQ(qmtest::StateOf(path), before);
+        EXPECT_EQ(QDir(dir_.path()).entryList(QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden | QDir::System),
+                  QStringList{QStringLiteral("settings.conf")});
+        std::filesystem::permissions(path, std::filesystem::perms::owner_all, std::filesystem::perm_options::add);
+    }
+    // A file not there yet is no file kept unread: the first write makes it.
+    std::filesystem::remove_all(path);
+    {
+        QtSettingsStore store(File());
+        EXPECT_FALSE(store.KeepsFileUnread());
+        EXPECT_TRUE(store.TakeReadProblems().empty());
+        store.WriteString("Settings", "CompilerPath", "/mine");
+        EXPECT_TRUE(store.Sync());
+    }
+    EXPECT_TRUE(FileBytes().contains("CompilerPath=\"/mine\""));
+}
+
+// A settings file in a folder whose name Windows-1252 lacks letters of is
+// read there, and what is said about it names it as it is.
+TEST_F(QtSettingsStoreTest, AFileUnderANameOutsideTheCodePageIsNamedAsItIs) {
+    const QString folder =
+        dir_.filePath(QStringLiteral("\u041D\u0430\u0441\u0442\u0440\u043E\u0439\u043A\u0438 \u8A2D\u5B9A"));
+    ASSERT_TRUE(QDir().mkpath(folder));
+    const QString file = folder + QStringLiteral("/settings.conf");
+    struct Row {
+        const char* name;
+        std::string text;
+        std::string said;  // the start of what is said
+    } rows[] = {
+        {"a line not understood", "[Settings]\nCompilerPath=/home/me/hc\nHistoryStack=lots\n", "Line 3 of \""},
+        {"over the limit", qmtest::SettingsOverTheLimit(), "The settings file \""},
+    };
+    for (const Row& row : rows) {
+        SCOPED_TRACE(row.name);
+        {
+            QFile f(file);
+            ASSERT_TRUE(f.open(QIODevice::WriteOnly | QIODevice::Truncate));
+            f.write(row.text.data(), static_cast<qint64>(row.text.size()));
+        }
+        QtSettingsStore store(file);
+        TOptions o;
+        o.LoadFromRegistry(store);
+        const std::vector<std::string> said = store.TakeReadProblems();
+        ASSERT_EQ(said.size(), 1u);
+        const QString shown = QString::fromStdU16String(MessageToUtf16(said[0]));
+        EXPECT_TRUE(shown.startsWith(QString::fromStdString(row.said) + file + QLatin1Char('"')))
+            << shown.toStdString();
+    }
+    // The readable file was read: its compiler path holds.
+    QFile(file).remove();
+    {
+        QFile f(file);
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+        f.write("[Settings]\nCompilerPath=/home/me/hc\n");
+    }
+    QtSettingsStore store(file);
+    TOptions o;
+    o.LoadFromRegistry(store);
+    EXPECT_EQ(o.CompilerPath, "/home/me/hc");
+}
+
 TEST_F(QtSettingsStoreTest, ProgramStoreLivesUnderOrganisationAndApplication) {
-    QSettings::setPath(QtSettingsStore::TypedFormat(), QSettings::UserScope, dir_.path());
+    const qmtest::ScopedEnv config("XDG_CONFIG_HOME", QFile::encodeName(dir_.path()));
     {
         QtSettingsStore store;
         EXPECT_EQ(QFileInfo(store.FileName()).absoluteFilePath(),

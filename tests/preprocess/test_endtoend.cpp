@@ -98,6 +98,7 @@ TEST_F(EndToEnd, HelpProjectAndTopicFiles) {
     WriteTopicFiles(fx.project, work, fx.log, fx.checks);
 
     EXPECT_EQ(ReadWholeFile(hpj),
+              "; Written by Quillmark's build, which writes it anew each time.\r\n"
               "[OPTIONS]\r\n"
               "TITLE=Guide\r\n"
               "COMPRESS=12\r\n"
@@ -245,7 +246,7 @@ TEST_F(EndToEnd, PlantedLinksAreNeverWrittenThrough) {
         EXPECT_FALSE(fs::is_symlink(written));
         EXPECT_TRUE(fs::is_regular_file(written));
     }
-    EXPECT_EQ(ReadWholeFile(hpj).compare(0, 9, "[OPTIONS]"), 0);
+    EXPECT_TRUE(IsOwnHelpProject(hpj));
     EXPECT_NE(qmtest::ReadRaw(work + "/Intro.rtf").find("#{\\footnote Intro}"), std::string::npos);
     EXPECT_EQ(dir.entries(), (std::vector<std::string>{"Guide.hpj", "work"}));
 }

@@ -29,7 +29,7 @@ TEST(OutputLog, CountsByKindAndCountSameByCodeTextAndModule) {
     EXPECT_EQ(log.CountSame(7, "<LINK>", intro), 0);
 }
 
-TEST(OutputLog, MessagesOfTheNineChecks) {
+TEST(OutputLog, MessagesOfTheNineChecksAndAnUnclosedRow) {
     const char* expected[] = {
         "Unresolved topic link in module Intro.",
         "Unresolved anchor in module Intro.",
@@ -40,15 +40,16 @@ TEST(OutputLog, MessagesOfTheNineChecks) {
         "Unclosed tag in module Intro.",
         "Undefined window type in module Intro.",
         "Image not found in module Intro.",
+        "Unclosed table row in module Intro.",
     };
-    for (int code = 1; code <= 9; ++code) {
+    for (int code = 1; code <= 10; ++code) {
         TError e;
         e.Code = code;
         e.TopicName = "Intro";
         EXPECT_EQ(e.Message(), expected[code - 1]);
     }
     EXPECT_EQ(PreprocessorMessage(0), "");
-    EXPECT_EQ(PreprocessorMessage(10), "");
+    EXPECT_EQ(PreprocessorMessage(11), "");
 }
 
 TEST(OutputLog, ShowLogWithoutFindings) {

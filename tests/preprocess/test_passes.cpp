@@ -3,7 +3,6 @@
 #include <chrono>
 #include <random>
 #include <string>
-#include <thread>
 #include <vector>
 
 #include "build_fixture.h"
@@ -571,9 +570,23 @@ TEST(SnapshotPasses, SweepMatchesOneByOneReplacement) {
 // sharing a link's ">" or standing alone with or without a ">" after it.
 TEST(PreprocessTopic, OneSweepGivesTheLiteralBytes) {
     std::mt19937 rng(7);
-    const char* atoms[] = {R"(<LINK TOPIC="Details">)", "</LINK>", R"(<ULINK TOPIC="Def">)", "</ULINK>",
-                           "<BTN Back()>", "</BTN>", "<MACRO Exit()>", "</MACRO>", R"(<IMAGE "a.bmp">)",
-                           R"(<RTF "\b ">)", "a < b ", "<", ">", "x", "&lt;BTN Back()&rt;", R"(\b )", "{",
+    const char* atoms[] = {R"(<LINK TOPIC="Details">)",
+                           "</LINK>",
+                           R"(<ULINK TOPIC="Def">)",
+                           "</ULINK>",
+                           "<BTN Back()>",
+                           "</BTN>",
+                           "<MACRO Exit()>",
+                           "</MACRO>",
+                           R"(<IMAGE "a.bmp">)",
+                           R"(<RTF "\b ">)",
+                           "a < b ",
+                           "<",
+                           ">",
+                           "x",
+                           "&lt;BTN Back()&rt;",
+                           R"(\b )",
+                           "{",
                            R"(<LINK TOPIC="Details" WINDOW=proc4>)"};
     for (int round = 0; round < 1500; ++round) {
         std::string text = "{\\rtf1\\viewkind4 ";
@@ -597,14 +610,14 @@ TEST(PreprocessTopic, OneSweepGivesTheLiteralBytes) {
     EXPECT_NE(out.find(R"(\{button b, Back()\} <BTN Back()>})"), std::string::npos) << out;
 }
 
-// Topics of links and images alone are converted in one walk through the
-// text. Whatever it meets (strays sharing a link's ">", hotspots holding
-// images, closing tags of no link, the same image twice, pictures there and
-// missing, anchors, windows and files named in links, brackets that name
-// nothing) it must give the bytes, the findings in their order and the
-// anchors left to resolve of the passes replacing tag by tag; a text it
-// cannot take is left to the passes, with nothing reported twice.
-TEST(PreprocessTopic, OneWalkGivesThePassesBytes) {
+// Topics of links and images: whatever they meet (strays sharing a link's
+// ">", hotspots holding images, closing tags of no link, the same image
+// twice, pictures there and missing, anchors, windows and files named in
+// links, brackets that name nothing), the passes as the build runs them (one
+// sweep each, the module index and the folder listings) must give the bytes,
+// the findings in their order and the anchors left to resolve of the passes
+// replacing tag by tag, looking each name and picture up afresh.
+TEST(PreprocessTopic, LinksAndImagesGiveTheLiteralBytes) {
     qmtest::ScratchDir dir;
     qmtest::WriteRaw(dir.file("there.bmp"), "BM");
     const char* atoms[] = {R"(<LINK TOPIC="Details">)",
@@ -613,7 +626,9 @@ TEST(PreprocessTopic, OneWalkGivesThePassesBytes) {
                            R"(<LINK TOPIC="Nowhere" WINDOW=proc4>)",
                            R"(<LINK TOPIC="Details" WINDOW=nowin>)",
                            R"(<LINK POPUP="Details" FILE=other.hlp>)",
-                           R"(<LINK TOPIC="Caf)" "\xe9" R"(">)",
+                           R"(<LINK TOPIC="Caf)"
+                           "\xe9"
+                           R"(">)",
                            "<LINK>",
                            "<LINK TOPIC=Details>",
                            "</LINK>",
@@ -634,19 +649,18 @@ TEST(PreprocessTopic, OneWalkGivesThePassesBytes) {
                            R"({\b x})",
                            R"(<ANCHOR "a1">)",
                            R"(<IMAGE "\b x.bmp">)"};
-    // The first nine open a link, the tenth closes one; the last two send a
-    // text to the passes, and most rounds draw neither.
+    // The first nine open a link, the tenth closes one; the last two are
+    // tags of other passes, which most rounds do not draw.
     constexpr std::size_t kOpeners = 9, kClose = 9;
-    constexpr std::size_t kWalkable = sizeof atoms / sizeof *atoms - 2;
+    constexpr std::size_t kLinksAndImages = sizeof atoms / sizeof *atoms - 2;
     std::mt19937 rng(11);
-    int walked = 0;
     constexpr int kRounds = 3000;
     for (int round = 0; round < kRounds; ++round) {
         std::string text = "{\\rtf1\\viewkind4 ";
         const int n = static_cast<int>(rng() % 28);
         bool open = false;  // mostly, a link is closed before the next opens
         for (int i = 0; i < n; ++i) {
-            const std::size_t pick = rng() % 50 == 0 ? kWalkable + rng() % 2 : rng() % kWalkable;
+            const std::size_t pick = rng() % 50 == 0 ? kLinksAndImages + rng() % 2 : rng() % kLinksAndImages;
             const bool opens = pick < kOpeners;
             if (opens && open && rng() % 8 != 0) text += "</LINK>";
             text += atoms[pick];
@@ -660,14 +674,15 @@ TEST(PreprocessTopic, OneWalkGivesThePassesBytes) {
             fx->checks.SetError(Check::ImageNotFound, true);
             fx->intro->Text = text;
         }
-        TPassStats stats;
+        const TModuleIndex modules(one.project.Topics);
+        TFolderCache folders;
         TPassContext ctx = one.Context(*one.intro);
-        ctx.Stats = &stats;
+        ctx.Index = &modules;
+        ctx.Folders = &folders;
         TAnchorTable anchorsA, anchorsB;
         TUnresolvedAnchorTable unresolvedA, unresolvedB;
         const std::string a = PreprocessTopic(ctx, anchorsA, unresolvedA);
         const std::string b = PreprocessTopic(literal.Context(*literal.intro, true), anchorsB, unresolvedB);
-        walked += stats.OneWalk;
         ASSERT_EQ(a, b) << text;
         ASSERT_EQ(qmtest::LogLines(one.log), qmtest::LogLines(literal.log)) << text;
         ASSERT_EQ(unresolvedA.Count(), unresolvedB.Count()) << text;
@@ -680,107 +695,20 @@ TEST(PreprocessTopic, OneWalkGivesThePassesBytes) {
             EXPECT_EQ(target(one, unresolvedA.Get(i)), target(literal, unresolvedB.Get(i))) << text;
         }
     }
-    // Many texts were taken by the walk, and not every one.
-    EXPECT_GT(walked, kRounds / 5);
-    EXPECT_LT(walked, kRounds);
 }
 
-// A large text is walked in stretches side by side, cut at link tags: the
-// bytes, the findings and the anchors left to resolve are those of one walk
-// through the whole text (which a context without the module index takes),
-// whatever stands at the cuts, and a text one stretch sends to the passes
-// goes there whole.
-TEST(PreprocessTopic, StretchesSideBySideGiveOneWalksBytes) {
-    qmtest::ScratchDir dir;
-    qmtest::WriteRaw(dir.file("there.bmp"), "BM");
-    // "%" stands for a number of its own, so that no link a stray "<" takes
-    // with it has the string of another.
-    const char* atoms[] = {R"(<LINK TOPIC="Details">go</LINK> )",
-                           R"(<LINK POPUP="Def:a1">anchor</LINK>)",
-                           R"(<LINK TOPIC="Nowhere"><IMAGE "missing.bmp"></LINK>)",
-                           R"(<LINK TOPIC="Details"><IMAGEL "there.bmp"></LINK>)",
-                           R"(<LINK TOPIC="Details" WINDOW=nowin>w</LINK>)",
-                           R"(a < b <LINK TOPIC="Details">stray %</LINK>)",
-                           R"(<< <LINK TOPIC="Nowhere"><IMAGE "p%.bmp"></LINK>)",
-                           "</LINK> ",
-                           R"(<IMAGE "there.bmp"> )",
-                           R"(<IMAGE "missing.bmp"> )",
-                           "< x > ",
-                           " > ",
-                           "&lt;x&rt; ",
-                           R"(words \par )",
-                           R"({\b bold} )"};
-    const struct {
-        const char* name;
-        std::string tail;  // put at the end, in the last stretch
-        bool walked;
-    } rows[] = {
-        {"links and images", "", true},
-        {"a tag only the passes convert", R"(<ANCHOR "late">)", false},
-        {"an unclosed link", R"(<LINK TOPIC="Details">)", false},
-    };
-    std::mt19937 rng(5);
-    for (const auto& row : rows) {
-        SCOPED_TRACE(row.name);
-        std::string text = "{\\rtf1\\viewkind4 ";
-        for (int n = 0; text.size() < 700 * 1024; ++n) {
-            std::string atom = atoms[rng() % (sizeof atoms / sizeof *atoms)];
-            if (const std::size_t at = atom.find('%'); at != std::string::npos) atom.replace(at, 1, std::to_string(n));
-            text += atom;
-        }
-        text += row.tail + "}";
-        BuildFixture stretches, whole;
-        for (BuildFixture* fx : {&stretches, &whole}) {
-            fx->project.FileName = dir.file("Guide.qpf");
-            fx->checks.SetError(Check::ImageNotFound, true);
-            fx->intro->Text = text;
-        }
-        const TModuleIndex modules(stretches.project.Topics);
-        TFolderCache foldersA, foldersB;
-        TPassStats statsA, statsB;
-        TPassContext a = stretches.Context(*stretches.intro);
-        a.Index = &modules;
-        a.Folders = &foldersA;
-        a.Stats = &statsA;
-        TPassContext b = whole.Context(*whole.intro);
-        b.Folders = &foldersB;
-        b.Stats = &statsB;
-        TAnchorTable anchorsA, anchorsB;
-        TUnresolvedAnchorTable unresolvedA, unresolvedB;
-        const std::string outA = PreprocessTopic(a, anchorsA, unresolvedA);
-        const std::string outB = PreprocessTopic(b, anchorsB, unresolvedB);
-        EXPECT_EQ(statsA.OneWalk, row.walked ? 1 : 0);
-        EXPECT_EQ(statsB.OneWalk, row.walked ? 1 : 0);
-        if (row.walked) {
-            EXPECT_EQ(statsB.Stretches, 1);
-            if (std::thread::hardware_concurrency() > 1) {
-                EXPECT_GT(statsA.Stretches, 2);
-            }
-        }
-        EXPECT_TRUE(outA == outB) << "the outputs differ";
-        EXPECT_EQ(qmtest::LogLines(stretches.log), qmtest::LogLines(whole.log));
-        ASSERT_EQ(unresolvedA.Count(), unresolvedB.Count());
-        for (int i = 0; i < unresolvedA.Count(); ++i) EXPECT_EQ(unresolvedA.Get(i).Anchor, unresolvedB.Get(i).Anchor);
-    }
-}
-
-// The walk's findings come in the passes' order: every link's, then every
-// image's, whichever stands first in the text.
-TEST(PreprocessTopic, OneWalkReportsLinksBeforeImages) {
+// The findings come in the passes' order: every link's, then every image's,
+// whichever stands first in the text.
+TEST(PreprocessTopic, LinkFindingsComeBeforeImageFindings) {
     BuildFixture fx;
     fx.checks.SetError(Check::ImageNotFound, true);
     fx.intro->Text = R"({\rtf1\viewkind4 <IMAGE "a.bmp"> a < b <LINK TOPIC="Nowhere">)"
                      R"(<IMAGE "b.bmp"></LINK> <LINK TOPIC="Def">x</LINK>})";
-    TPassStats stats;
-    TPassContext ctx = fx.Context(*fx.intro);
-    ctx.Stats = &stats;
     TAnchorTable anchors;
     TUnresolvedAnchorTable unresolved;
-    const std::string out = PreprocessTopic(ctx, anchors, unresolved);
-    EXPECT_EQ(stats.OneWalk, 1);
+    const std::string out = PreprocessTopic(fx.Context(*fx.intro), anchors, unresolved);
     // The stray "<" takes the first link with it; its hotspot stays as text.
-    EXPECT_NE(out.find(R"(<IMAGE "a.bmp"> a <IMAGE "b.bmp"> \uldb x\ulnone\v Def\v0 })"), std::string::npos)
-        << out;
+    EXPECT_NE(out.find(R"(<IMAGE "a.bmp"> a <IMAGE "b.bmp"> \uldb x\ulnone\v Def\v0 })"), std::string::npos) << out;
     EXPECT_EQ(qmtest::LogLines(fx.log), (std::vector<LogLine>{
                                             {6, R"(< b <LINK TOPIC="Nowhere">)", 1},
                                             {1, R"(<LINK TOPIC="Nowhere">)", 1},

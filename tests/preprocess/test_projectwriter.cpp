@@ -73,13 +73,12 @@ TEST(StoredColors, SystemColoursAreResolved) {
     EXPECT_EQ(ResolveStoredColor(0x8000000Fu), 0x00C8D0D4u);  // button face
 }
 
+// The options section: the lines after the mark up to the first empty one.
 std::string Options(const TProject& p) {
     const StringList lines = SplitLines(HelpProjectText(p, "C:\\Temp\\Quillmark"));
+    EXPECT_EQ(lines.front(), kHelpProjectMark);
     std::string out;
-    for (const std::string& l : lines) {
-        if (l.empty()) break;
-        out += l + "\n";
-    }
+    for (std::size_t i = 1; i < lines.size() && !lines[i].empty(); ++i) out += lines[i] + "\n";
     return out;
 }
 
@@ -140,8 +139,9 @@ TEST(HelpProjectText, FirstWindowMacrosGoUnderConfig) {
     w.Y = 0;
     w.Macros = {"BrowseButtons()", "CB(`x',`y',`z')"};
     EXPECT_EQ(HelpProjectText(p, "C:\\Temp\\Quillmark\\"),
-              "[OPTIONS]\r\nTITLE=\r\nCOMPRESS=NO\r\nCONTENTS=Intro\r\nREPORT=YES\r\n"
-              "ERRORLOG=C:\\Temp\\Quillmark\\hcwreport.log\r\nBMROOT=" +
+              std::string(kHelpProjectMark) +
+                  "\r\n[OPTIONS]\r\nTITLE=\r\nCOMPRESS=NO\r\nCONTENTS=Intro\r\nREPORT=YES\r\n"
+                  "ERRORLOG=C:\\Temp\\Quillmark\\hcwreport.log\r\nBMROOT=" +
                   kProjectFolder +
                   "\r\n\r\n"
                   "[FILES]\r\nC:\\Temp\\Quillmark\\Intro.rtf\r\n\r\n"

@@ -93,6 +93,8 @@ protected:
     }
 };
 
+using qmtest::LogLine;
+
 struct EditCase {
     const char* name;
     std::vector<std::string> lines;  // the editor's paragraphs
@@ -123,7 +125,7 @@ TEST_F(TableRowsTest, TheEditorsParagraphsBuildBackIntoTheTable) {
         {"RowsEndDeleted", {kRow, "a" + kCell, "b" + kCell, "After"}, {{{"a", "b"}}}, {"After"}},
         {"RowsEndDeletedBeforeAllItsCells",
          {kRow, "a" + kCell, kRow, "c" + kCell, "d" + kLast, "After"},
-         {{{"a"}, {"c", "d"}}},
+         {{{"a", ""}, {"c", "d"}}},
          {"After"}},
         {"WholeTableInOneTag",
          {"Before", "<RTF \"{\\\\trowd\\\\cellx1000\\\\cellx2000\\\\pard\\\\intbl a\\\\cell b\\\\cell\\\\row}\">",
@@ -164,6 +166,68 @@ TEST_F(TableRowsTest, CellsKeepTheirFormatAndHotspots) {
     EXPECT_EQ(read.paragraphs[0].text(), u"After");
     EXPECT_EQ(read.paragraphs[0].format().alignment, ParaAlignment::Center);
     EXPECT_TRUE(log.Entries().empty());
+}
+
+// A row whose text ends fewer cells than its definition gives is closed by
+// the build where the next row begins, or else at the topic's end (every
+// later paragraph then in its missing cell), and each such row is reported
+// once, as a warning naming the module with the row's definition as the
+// editor shows it, whatever the checks' switches. A row whose cells all
+// ended without its "\row" is closed and not reported.
+TEST_F(TableRowsTest, UnclosedRowsAreClosedAndReported) {
+    const std::string kRow3 = "<RTF \"\\\\trowd\\\\cellx1000\\\\cellx2000\\\\cellx3000 \">";
+    const struct {
+        const char* name;
+        std::vector<std::string> lines;
+        std::vector<std::vector<std::string>> rows;  // of the one table, cells; the cells' width not compared
+        std::vector<std::string> outside;
+        std::vector<LogLine> found;
+    } cases[] = {
+        {"ClosedAtTheTopicsEnd",
+         {"Before", kRow3, "a" + kCell, "b" + kCell, "After", "End"},
+         {{"a", "b", "After\rEnd\r"}},
+         {"Before"},
+         {{10, kRow3, 1}}},
+        {"NoCellEndedBeforeTheTopicsEnd", {kRow, "After"}, {{"After\r", ""}}, {}, {{10, kRow, 1}}},
+        {"ClosedAtTheNextRowsDefinition",
+         {kRow3, "a" + kCell, kRow, "c" + kCell, "d" + kLast, "After"},
+         {{"a", "", ""}, {"c", "d"}},
+         {"After"},
+         {{10, kRow3, 1}}},
+        {"NoCellEndedBeforeTheNextRow",
+         {kRow, kRow, "c" + kCell, "d" + kLast},
+         {{"", ""}, {"c", "d"}},
+         {},
+         {{10, kRow, 1}}},
+        {"EveryRowUnclosed",
+         {kRow, "a" + kCell, kRow, "c" + kCell, "After"},
+         {{"a", ""}, {"c", "After\r"}},
+         {},
+         {{10, kRow, 1}, {10, kRow, 2}}},
+        {"CellsAllEndedWithoutTheRowsEnd", {kRow, "a" + kCell, "b" + kCell, "After"}, {{"a", "b"}}, {"After"}, {}},
+    };
+    for (int check = 1; check <= TCheckSettings::kChecks; ++check) checks.SetError(check, false);
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        log.Clear();
+        const std::string built = Build(c.lines);
+        const RtfTablesAndText read = ReadRtfTables(built);
+        ASSERT_EQ(read.tables.size(), 1u) << built;
+        std::vector<std::vector<std::string>> rows;
+        for (const RtfTableRow& row : read.tables[0].rows) {
+            rows.emplace_back();
+            for (const RtfTableCell& cell : row.cells) rows.back().push_back(CellText(cell));
+        }
+        EXPECT_EQ(rows, c.rows) << built;
+        EXPECT_EQ(Outside(built), c.outside) << built;
+        // The document's own closing brace stays last.
+        EXPECT_EQ(built.substr(built.find_last_not_of("\r\n")), "}") << built;
+        EXPECT_EQ(qmtest::LogLines(log), c.found);
+        for (const TError& e : log.Entries()) {
+            EXPECT_FALSE(e.IsError());
+            EXPECT_EQ(e.Message(), "Unclosed table row in module Intro.");
+        }
+    }
 }
 
 TEST(AssembleTableRows, TextsWithoutATablesTagsStayAsTheyAre) {

@@ -34,9 +34,9 @@ TEST(StripRtf, RemovesCodesKeepsText) {
 }
 
 TEST(StripRtf, ViewIsTheTextItselfOnlyWithoutCodes) {
-    // Every length around the eight-byte steps of the look for codes, with
-    // one code character at each place: the view is the stripped copy then,
-    // and the text itself when it holds none.
+    // Texts of every length up to 40, with one code character at each
+    // place: the view is the stripped copy then, and the text itself when it
+    // holds none.
     std::string buffer;
     for (std::size_t size = 1; size <= 40; ++size) {
         const std::string plain(size, 'a');

@@ -141,6 +141,54 @@ inline std::string HotspotBlock(std::uint16_t count, std::uint32_t macroSize, st
     return b;
 }
 
+// At least `bytes` zero bytes, run-length packed and then LZ77-packed (packing
+// 3): about 1 byte of file for 540 of picture, made at once for any size.
+inline std::string PackedZeros(std::size_t bytes) {
+    const std::size_t runs = (bytes + 126) / 127;  // "7F 00" each
+    // The first group holds the run as two literals and six references back
+    // by 2 bytes; each further group eight: 18 bytes a reference.
+    std::string out = "\xFC\x7F";
+    out.push_back('\0');
+    std::size_t made = 2;
+    const std::uint32_t ref = (15u << 12) | 1u;  // length 18, distance 2
+    for (int i = 0; i < 6; ++i, made += 18) PutU16(out, ref);
+    while (made < runs * 2) {
+        out.push_back('\xFF');
+        for (int i = 0; i < 8; ++i, made += 18) PutU16(out, ref);
+    }
+    return out;
+}
+
+// A few bytes of .shg that declare a 4-bit picture of 32768 x 32768 pixels.
+inline std::string DeclaresAHugePicture() {
+    PictureLayout s;
+    s.bits = 4;
+    s.width = 32768;
+    s.height = 32768;
+    s.packing = 3;
+    s.image = PackedZeros(64);
+    return BuildShg(s);
+}
+inline constexpr const char* kHugePictureMessage =
+    "The picture is 32768 x 32768 pixels; pictures larger than 50,000,000 pixels cannot be opened.";
+
+// The rows of a device-dependent picture with several planes, top row first:
+// each row holds every plane's row in turn, plane 0 first, each padded to 2
+// bytes; plane p holds bits p x `bits` and up of `index` (x, y).
+template <class Index>
+std::string PlanarRows(int width, int height, int planes, int bits, Index index) {
+    const int planeStride = (width * bits + 15) / 16 * 2;
+    std::string out(static_cast<std::size_t>(planeStride * planes * height), '\0');
+    for (int y = 0; y < height; ++y)
+        for (int p = 0; p < planes; ++p)
+            for (int x = 0; x < width; ++x) {
+                const unsigned v = (static_cast<unsigned>(index(x, y)) >> (p * bits)) & ((1u << bits) - 1);
+                const std::size_t at = static_cast<std::size_t>((y * planes + p) * planeStride + x * bits / 8);
+                out[at] = static_cast<char>(static_cast<unsigned char>(out[at]) | (v << (8 - bits - x * bits % 8)));
+            }
+    return out;
+}
+
 }  // namespace shgtest
 
 namespace qm {

@@ -208,8 +208,8 @@ TEST(Dib, RefusesWhatItCannotHold) {
     }
     BmpLayout bits3 = ok;
     bits3.bits = 3;
-    BmpLayout wide = ok;
-    wide.width = 0x7FFFFFFF;
+    BmpLayout wide = ok;  // within the size limit, not within the bytes
+    wide.width = 20'000'000;
     BmpLayout zero = ok;
     zero.height = 0;
     BmpLayout topDownRle = ok;
@@ -267,4 +267,41 @@ TEST(Dib, RunLengthBitmapsAreUnpacked) {
     f.pixels = std::string("\xFF\x11\x00\x09\x12", 5);
     TDib h = TDib::LoadFromBmp(MakeBmp(f));
     EXPECT_EQ(h.Bits.substr(0, 3), "\x11\x11\x11");
+}
+
+// A bitmap whose size passes the limit is refused by that size before its
+// pixels are made: a header declaring it, and a run-length bitmap of a few
+// bytes that would unpack to 32 MB.
+TEST(Dib, ABitmapLargerThanTheLimitIsRefusedByItsSize) {
+    BmpLayout declared;
+    declared.width = 32768;
+    declared.height = 32768;
+    declared.pixels = std::string(16, '\0');
+    BmpLayout runs;
+    runs.width = 8192;
+    runs.height = 8192;
+    runs.bits = 4;
+    runs.compression = 2;
+    runs.colorsUsed = 2;
+    runs.palette = std::string(8, '\0');
+    runs.pixels = std::string("\x00\x01", 2);  // end of bitmap: all index 0
+    const struct {
+        const char* name;
+        BmpLayout bmp;
+        const char* message;
+    } rows[] = {
+        {"a header declaring 32768 x 32768", declared,
+         "The picture is 32768 x 32768 pixels; pictures larger than 50,000,000 pixels cannot be opened."},
+        {"runs for 8192 x 8192", runs,
+         "The picture is 8192 x 8192 pixels; pictures larger than 50,000,000 pixels cannot be opened."},
+    };
+    for (const auto& row : rows) {
+        SCOPED_TRACE(row.name);
+        try {
+            TDib::LoadFromBmp(MakeBmp(row.bmp));
+            ADD_FAILURE() << "accepted";
+        } catch (const qm::EPictureTooLarge& e) {
+            EXPECT_STREQ(e.what(), row.message);
+        }
+    }
 }

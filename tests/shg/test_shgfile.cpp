@@ -434,19 +434,125 @@ TEST(ShgReader, DeviceDependentBitmapGetsDefaultPaletteAndRepaddedRows) {
     ExpectSamePixels(*again.Bitmap, d);
 }
 
-TEST(ShgReader, DeviceDependentPlanesAreKept) {
+// A device-dependent picture whose colours stand in several planes opens in
+// those colours, the device's standard ones by the index the planes make, and
+// is saved as a device-independent picture of one plane that other readers
+// take, with the same pixels.
+TEST(ShgReader, DeviceDependentPlanesJoinIntoColours) {
+    struct Row {
+        const char* name;
+        int planes, bits;
+        std::uint16_t depth;  // of the picture it becomes
+        int colours;          // indexes used
+    } rows[] = {
+        {"4 planes of 1 bit", 4, 1, 4, 16},
+        {"3 planes of 1 bit", 3, 1, 4, 8},
+        {"2 planes of 4 bits", 2, 4, 8, 256},
+        {"8 planes of 1 bit", 8, 1, 8, 256},
+    };
+    for (const Row& row : rows) {
+        SCOPED_TRACE(row.name);
+        const int width = 19, height = 3;  // rows that end inside a byte
+        auto index = [&](int x, int y) { return (x * 7 + y * 5) % row.colours; };
+        shgtest::PictureLayout s;
+        s.type = 5;
+        s.planes = static_cast<std::uint32_t>(row.planes);
+        s.bits = static_cast<std::uint32_t>(row.bits);
+        s.width = width;
+        s.height = height;
+        s.packing = 1;
+        s.image = shgtest::PackRunLength(shgtest::PlanarRows(width, height, row.planes, row.bits, index));
+        TShg shg;
+        shg.LoadFromBytes(shgtest::BuildShg(s));
+        const TDib& d = *shg.Bitmap;
+        EXPECT_EQ(d.Planes, 1);
+        EXPECT_EQ(d.BitsPerPixel, row.depth);
+        const std::vector<qm::TRgbQuad> palette = qm::DefaultPalette(row.depth);
+        EXPECT_EQ(d.Palette, palette);
+        for (int y = 0; y < height; ++y)
+            for (int x = 0; x < width; ++x) {
+                const qm::TRgbQuad& q = palette[static_cast<std::size_t>(index(x, y))];
+                ASSERT_EQ(d.PixelRgb(x, y), (std::uint32_t{q.Red} << 16) | (q.Green << 8) | q.Blue) << x << "," << y;
+            }
+
+        // Saved: one plane of the joint depth, with the palette it names.
+        const std::string saved = shg.SaveToBytes();
+        ASSERT_GT(saved.size(), 18u);
+        EXPECT_EQ(saved[8], '\x06');                             // device-independent
+        EXPECT_EQ(saved[14], '\x02');                            // 1 plane
+        EXPECT_EQ(saved[15], static_cast<char>(row.depth * 2));  // bits per pixel
+        TShg again;
+        again.LoadFromBytes(saved);
+        EXPECT_EQ(again.Bitmap->Planes, 1);
+        ExpectSamePixels(*again.Bitmap, d);
+        // As a .bmp too, whose header another reader checks.
+        const TDib bmp = TDib::LoadFromBmp(d.SaveToBmp());
+        EXPECT_EQ(bmp.Planes, 1);
+        ExpectSamePixels(bmp, d);
+    }
+    // More bits than a palette holds are not guessed at.
     shgtest::PictureLayout s;
     s.type = 5;
-    s.bits = 1;
     s.planes = 3;
-    s.width = 16;
+    s.bits = 4;
+    s.width = 4;
     s.height = 1;
-    s.image = "\xF0\x0F";
+    s.image = std::string(12, '\0');
     TShg shg;
-    shg.LoadFromBytes(shgtest::BuildShg(s));
-    EXPECT_EQ(shg.Bitmap->Planes, 3);
-    EXPECT_EQ(shg.Bitmap->PixelRgb(0, 0), 0xFFFFFFu);
-    EXPECT_EQ(shg.Bitmap->PixelRgb(4, 0), 0u);
+    try {
+        shg.LoadFromBytes(shgtest::BuildShg(s));
+        ADD_FAILURE() << "12 bits of planes accepted";
+    } catch (const EInvalidShgFile& e) {
+        EXPECT_STREQ(e.what(),
+                     "This segmented hypergraphic holds a picture of 3 planes of 4 bits, which cannot be read: planes "
+                     "of 8 bits together at most are supported.");
+    }
+}
+
+// A picture whose size passes the limit is refused by that size, before
+// anything of it is unpacked: a few bytes that declare it, and a small file
+// that would unpack to it; one at the limit still opens.
+TEST(ShgReader, APictureLargerThanTheLimitIsRefusedByItsSize) {
+    auto zeros = [](std::uint32_t width, std::uint32_t height) {
+        shgtest::PictureLayout s;
+        s.bits = 1;
+        s.colorsUsed = 2;
+        s.palette = std::string("\0\0\0\0\xFF\xFF\xFF\0", 8);
+        s.width = width;
+        s.height = height;
+        s.packing = 3;
+        s.image = shgtest::PackedZeros(TDib::RowBytes(width, 1) * height);
+        return shgtest::BuildShg(s);
+    };
+    const struct {
+        const char* name;
+        std::string file;
+        const char* message;  // none: it opens
+    } rows[] = {
+        {"a few bytes declaring 32768 x 32768", shgtest::DeclaresAHugePicture(), shgtest::kHugePictureMessage},
+        {"16 KB unpacking to 8192 x 8192", zeros(8192, 8192),
+         "The picture is 8192 x 8192 pixels; pictures larger than 50,000,000 pixels cannot be opened."},
+        {"one pixel too many", zeros(10000, 5001),
+         "The picture is 10000 x 5001 pixels; pictures larger than 50,000,000 pixels cannot be opened."},
+        {"at the limit", zeros(10000, 5000), nullptr},
+    };
+    for (const auto& row : rows) {
+        SCOPED_TRACE(row.name);
+        EXPECT_LT(row.file.size(), 20000u);
+        TShg shg;
+        if (!row.message) {
+            shg.LoadFromBytes(row.file);
+            EXPECT_EQ(shg.Bitmap->Width * static_cast<std::int64_t>(shg.Bitmap->Height), 50'000'000);
+            continue;
+        }
+        try {
+            shg.LoadFromBytes(row.file);
+            ADD_FAILURE() << "accepted";
+        } catch (const qm::EPictureTooLarge& e) {
+            EXPECT_STREQ(e.what(), row.message);
+        }
+        EXPECT_FALSE(shg.Bitmap);
+    }
 }
 
 TEST(ShgReader, UnsupportedPictureTypesAndPackingsFailClearly) {
@@ -493,9 +599,9 @@ TEST(ShgReader, FiguresThatDoNotFitAreInvalid) {
     const std::string record("\xE2\x00\x00\x00\x00\x00\x00\x01\x00\x01\x00\0\0\0\0", 15);
     shgtest::PictureLayout bigImage = Tiny4Bit();
     bigImage.imageSizeOverride = 5000;
-    shgtest::PictureLayout huge = Tiny4Bit();
-    huge.width = 0x7FFFFFFF;
-    huge.height = 0x7FFFFFFF;
+    shgtest::PictureLayout huge = Tiny4Bit();  // within the size limit, not within the bytes
+    huge.width = 7000;
+    huge.height = 7000;
     huge.packing = 3;
     shgtest::PictureLayout shortPixels = Tiny4Bit();
     shortPixels.image.resize(7);

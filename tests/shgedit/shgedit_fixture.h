@@ -71,7 +71,7 @@ public:
     qm::shgedit::TfrmMain& Start(QString handoff = {}) {
         qm::shgedit::TShgEditEnv env;
         env.Ui = &ui;
-        env.Settings = &settings;
+        env.Settings = store ? store : &settings;
         env.HandoffFolder = std::move(handoff);
         env.ProgramFolder = dir_.path();
         env.Association = association;
@@ -80,6 +80,8 @@ public:
         return *frame_;
     }
     qm::shgedit::TfrmMain& Frame() { return *frame_; }
+    // The frame goes, as at the end of the program.
+    void DestroyFrame() { frame_.reset(); }
 
     // A 24-bit picture of `w` x `h` pixels, each a colour of its place, with
     // the given hotspots, written as a .shg file in the scratch folder.
@@ -117,6 +119,8 @@ public:
 
     ScriptedUiServices ui;
     qm::MemorySettingsStore settings;
+    // When set, the frame keeps its settings here instead (a settings file).
+    qm::SettingsStore* store = nullptr;
     qm::shgedit::TAssociationPlaces association;  // writes nothing unless a test sets it
     QTemporaryDir dir_;
     std::string root_;

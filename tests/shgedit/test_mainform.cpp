@@ -16,11 +16,14 @@
 #include <QStatusBar>
 #include <QToolBar>
 
+#include "shg/shg_support.h"
 #include "shgedit/handoff.h"
 #include "shgedit/hspropsdlg.h"
 #include "shgedit/optionsdlg.h"
 #include "shgedit/selectdlg.h"
 #include "shgedit_fixture.h"
+#include "support/settingsfiles.h"
+#include "support/watchdog.h"
 #include "util/fileio.h"
 #include "widgets/actioncheck.h"
 #include "widgets/actiontable.h"
@@ -582,6 +585,100 @@ TEST_F(ShgEditTest, UnreadableSettingsAreNamedInTheStatusBar) {
     EXPECT_EQ(Frame().Options().DefID, "Spot");
     EXPECT_EQ(Frame().Status().Text(0).toStdString(),
               "The setting \"Pikeral\\Settings\\ViewToolbar\" could not be read; its default is used. (1 more)");
+}
+
+// A settings file too large to read, a pipe or a link to a device: the
+// frame starts at once with the defaults, names the file in the status bar,
+// and File > Exit leaves it as it was.
+TEST_F(ShgEditTest, ASettingsFileThatCannotBeReadWholeIsNamedAndKeptAtExit) {
+    const QString name = dir_.filePath(QStringLiteral("Quillmark.conf"));
+    const std::string path = qm::ToCp1252(name);
+    for (const NotReadWhole& row : SettingsFilesNotReadWhole()) {
+        SCOPED_TRACE(row.name);
+        std::filesystem::remove_all(path);
+        row.make(path);
+        const EntryState before = StateOf(path);
+        {
+            const Watchdog guard(std::string("Pikeral starting on a settings file that is ") + row.name,
+                                 std::chrono::seconds(15));
+            qm::QtSettingsStore file(name);
+            store = &file;
+            Start();
+            EXPECT_EQ(Frame().Options().DefID, "Hotspot");
+            EXPECT_TRUE(Act("actViewToolbar")->isChecked());
+            EXPECT_EQ(Frame().Status().Text(0).toStdString(), NotReadSentence(path, row.why));
+            Trigger("actExit");
+            EXPECT_FALSE(Frame().isVisible());
+            DestroyFrame();
+            store = nullptr;
+            EXPECT_TRUE(file.Sync());  // as the program does last
+        }
+        EXPECT_EQ(StateOf(path), before);
+        EXPECT_EQ(QDir(dir_.path()).entryList(QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden | QDir::System),
+                  QStringList{QStringLiteral("Quillmark.conf")});
+    }
+}
+
+// Open and Import Image refuse a picture larger than the limit, naming its
+// size, from a file of a few bytes; nothing opens and the picture shown stays.
+TEST_F(ShgEditTest, APictureLargerThanTheLimitIsRefusedByItsSize) {
+    const std::string huge = root_ + "huge.shg";
+    WriteBytes(huge, shgtest::DeclaresAHugePicture());
+    Start();
+    Frame().show();
+    ui.ExpectOpenFile(QString::fromStdString(huge));
+    ui.ExpectMessage(MsgKind::Error, QString::fromLatin1(shgtest::kHugePictureMessage));
+    Trigger("actOpen");
+    EXPECT_TRUE(Frame().Children().empty());
+    EXPECT_EQ(Frame().Mru().IndexOfFile(huge), -1);
+
+    TfrmShg* child = Open(WriteShg("small.shg", 30, 20));
+    ui.ExpectOpenFile(QString::fromStdString(huge));
+    ui.ExpectMessage(MsgKind::Error, QString::fromLatin1(shgtest::kHugePictureMessage));
+    Trigger("actImport");
+    EXPECT_EQ(child->PictureWidth(), 30);
+    EXPECT_FALSE(child->Modified());
+}
+
+// A device-dependent picture of 4 planes opens in its 16 colours and is
+// saved as a 4-bit picture of one plane with the same pixels.
+TEST_F(ShgEditTest, AFourPlanePictureOpensInItsColoursAndSavesAsOnePlane) {
+    const int width = 16, height = 4;
+    auto index = [](int x, int y) { return (x + y * 3) % 16; };
+    shgtest::PictureLayout s;
+    s.type = 5;
+    s.planes = 4;
+    s.bits = 1;
+    s.width = width;
+    s.height = height;
+    s.image = shgtest::PlanarRows(width, height, 4, 1, index);
+    const std::string path = root_ + "planes.shg";
+    WriteBytes(path, shgtest::BuildShg(s));
+    const std::vector<qm::TRgbQuad> colours = qm::DefaultPalette(4);
+    auto rgb = [&](int x, int y) {
+        const qm::TRgbQuad& q = colours[static_cast<std::size_t>(index(x, y))];
+        return (std::uint32_t{q.Red} << 16) | (q.Green << 8) | q.Blue;
+    };
+
+    Start();
+    Frame().show();
+    ui.ExpectOpenFile(QString::fromStdString(path));
+    Trigger("actOpen");
+    TfrmShg* child = Frame().ActiveChild();
+    ASSERT_NE(child, nullptr);
+    QApplication::processEvents();
+    const QImage shown =
+        child->Canvas()->grab(QRect(0, 0, width, height)).toImage().convertToFormat(QImage::Format_RGB32);
+    for (int y = 0; y < height; ++y)
+        for (int x = 0; x < width; ++x) ASSERT_EQ(shown.pixel(x, y) & 0xFFFFFFu, rgb(x, y)) << x << "," << y;
+
+    Trigger("actSave");
+    TShg back;
+    back.LoadFromFile(path);
+    EXPECT_EQ(back.Bitmap->Planes, 1);
+    EXPECT_EQ(back.Bitmap->BitsPerPixel, 4);
+    for (int y = 0; y < height; ++y)
+        for (int x = 0; x < width; ++x) ASSERT_EQ(back.Bitmap->PixelRgb(x, y), rgb(x, y)) << x << "," << y;
 }
 
 TEST_F(ShgEditTest, WindowArrangements) {

@@ -11,6 +11,7 @@
 
 #include "shgedit/hspropsdlg.h"
 #include "shgedit_fixture.h"
+#include "support/settingsfiles.h"
 
 namespace qmtest {
 namespace {
@@ -54,6 +55,23 @@ TEST_F(ShgEditTest, ScreenshotOfARealPicture) {
     const QString dialogFile = info.absoluteDir().filePath(info.completeBaseName() + QStringLiteral("-hsprops.png"));
     EXPECT_TRUE(dialogShot.save(dialogFile, "PNG")) << dialogFile.toStdString();
     dialog.hide();
+}
+
+// The frame started on a settings file it could not read (a pipe): the
+// status bar says so. tools/screenshot-settingsfile.sh runs it under Xvfb
+// (QM_SCREENSHOT_SETTINGS names the file).
+TEST_F(ShgEditTest, ScreenshotOfASettingsFileNotRead) {
+    const QString file = qEnvironmentVariable("QM_SCREENSHOT_SETTINGS");
+    if (file.isEmpty()) GTEST_SKIP() << "QM_SCREENSHOT_SETTINGS is not set";
+    const auto fromPipe = StoreOnAPipe(root_ + "Quillmark.conf");
+    store = fromPipe.get();
+    Start({});
+    Frame().resize(900, 640);
+    Frame().show();
+    QApplication::processEvents();
+    EXPECT_TRUE(Frame().grab().toImage().save(file, "PNG")) << file.toStdString();
+    DestroyFrame();
+    store = nullptr;
 }
 
 }  // namespace

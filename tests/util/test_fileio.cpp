@@ -187,6 +187,22 @@ TEST(ReadWholeFile, MessageNamesTheFileAsItIs) {
     }
 }
 
+// A path the platform gave reaches the disk as it is, even where the model's
+// code page has no letter for it, with the limits of ReadWholeFile.
+TEST(ReadWholeFile, ReadsANameOutsideTheCodePageWithinTheLimit) {
+    ScratchDir dir;
+    const std::string utf8 = dir.file("\xE8\xAE\xBE\xE7\xBD\xAE.conf");
+    WriteRaw(utf8, "[Settings]");
+    const DiskPath name(qmtest::NativePath(utf8));
+    ASSERT_FALSE(name.ModelText());  // the model's code page cannot write it
+    EXPECT_EQ(ReadWholeFile(name, 10), "[Settings]");
+    EXPECT_THROW(ReadWholeFile(name, 9), EFileTooLarge);
+#ifndef _WIN32
+    // A device is refused at once, not read without end.
+    EXPECT_THROW(ReadWholeFile("/dev/zero", std::uintmax_t{1} << 20), EFileAccess);
+#endif
+}
+
 // The piece-at-a-time reader gives the file's bytes whatever the sizes
 // asked for, and refuses what ReadWholeFile refuses, with its messages.
 TEST(FileReader, ReadsTheFileAndRefusesAsReadWholeFileDoes) {
