@@ -178,40 +178,7 @@ std::u16string DecodeTextFile(std::string_view bytes) {
     const bool bom = bytes.substr(0, 3) == "\xEF\xBB\xBF";
     if (bom) bytes.remove_prefix(3);
     if (!bom && !IsValidUtf8(bytes)) return Cp1252ToUtf16(bytes);
-    std::u16string out;
-    out.reserve(bytes.size());
-    std::size_t i = 0;
-    const std::size_t n = bytes.size();
-    while (i < n) {
-        const auto b = static_cast<unsigned char>(bytes[i]);
-        std::size_t len = b < 0x80 ? 1 : (b >> 5) == 6 ? 2 : (b >> 4) == 14 ? 3 : (b >> 3) == 30 ? 4 : 0;
-        char32_t cp = 0;
-        bool ok = len != 0 && i + len <= n;
-        if (ok) {
-            cp = len == 1 ? b : len == 2 ? (b & 0x1F) : len == 3 ? (b & 0x0F) : (b & 0x07);
-            for (std::size_t k = 1; k < len && ok; ++k) {
-                const auto c = static_cast<unsigned char>(bytes[i + k]);
-                if ((c & 0xC0) != 0x80) ok = false;
-                cp = (cp << 6) | (c & 0x3F);
-            }
-            if (ok && (cp > 0x10FFFF || (cp >= 0xD800 && cp <= 0xDFFF))) ok = false;
-        }
-        if (!ok) {
-            // A broken sequence after a byte-order mark: one replacement.
-            out += u'\xFFFD';
-            ++i;
-            continue;
-        }
-        if (cp >= 0x10000) {
-            cp -= 0x10000;
-            out += static_cast<char16_t>(0xD800 + (cp >> 10));
-            out += static_cast<char16_t>(0xDC00 + (cp & 0x3FF));
-        } else {
-            out += static_cast<char16_t>(cp);
-        }
-        i += len;
-    }
-    return out;
+    return Utf8ToUtf16(bytes);
 }
 
 // ---------------------------------------------------------------------------

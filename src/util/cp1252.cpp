@@ -196,6 +196,17 @@ std::string Utf16ToMessage(std::u16string_view utf16) {
     return out;
 }
 
+std::u16string Utf8ToUtf16(std::string_view utf8) {
+    std::u16string out;
+    out.reserve(utf8.size());
+    std::size_t i = 0;
+    while (i < utf8.size()) {
+        const char32_t cp = DecodeUtf8(utf8, i);
+        AppendUtf16(out, cp == kInvalid ? U'\xFFFD' : cp);
+    }
+    return out;
+}
+
 std::u16string MessageToUtf16(std::string_view message) {
     std::u16string out;
     out.reserve(message.size());

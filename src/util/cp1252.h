@@ -19,6 +19,10 @@ std::u16string Cp1252ToUtf16(std::string_view cp1252);
 // Surrogate pairs decode to one code point (and then become '?').
 std::string Utf16ToCp1252(std::u16string_view utf16);
 
+// A malformed sequence becomes U+FFFD, one for each byte where decoding
+// stopped.
+std::u16string Utf8ToUtf16(std::string_view utf8);
+
 // True when `s` is well-formed UTF-8.
 bool IsValidUtf8(std::string_view s);
 

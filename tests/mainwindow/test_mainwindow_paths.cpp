@@ -19,6 +19,7 @@
 #include "mainwindow/mainwindow_fixture.h"
 #include "platform/qtprograms.h"
 #include "shg/qorshg.h"
+#include "support/pathnames.h"
 #include "util/fileio.h"
 
 namespace qmtest {
@@ -29,24 +30,9 @@ using qm::DiskPath;
 using qm::MsgKind;
 using qm::MsgResult;
 
-// Names of each kind a user may give, in UTF-8 as the file system holds them.
-struct Name {
-    const char* what;
-    std::string utf8;
-};
-const std::vector<Name> kNames = {
-    {"Cyrillic", "\xD0\x9F\xD1\x80\xD0\xBE\xD0\xB5\xD0\xBA\xD1\x82"},  // Проект
-    {"Chinese", "\xE6\xB5\x8B\xE8\xAF\x95"},                           // 测试
-    {"accented Latin",
-     "Caf\xC3\xA9 \xC3\x91"
-     "and\xC3\xBA"},  // Café Ñandú
-};
-
 class PathsTest : public MainWindowTest {
 protected:
     fs::path Root() const { return fs::path(dir_.path().toStdString()); }
-    static QString Q(const fs::path& p) { return QString::fromStdString(p.string()); }
-    static QString Q(const std::string& utf8) { return QString::fromStdString(utf8); }
 
     // A saved project with the contents topic and one more, named `marker`.
     static void SaveMarked(const fs::path& file, const std::string& marker) {
@@ -90,8 +76,8 @@ private:
 };
 
 TEST_F(PathsTest, SaveAsWritesTheFileUnderItsOwnNameListsItAndReopensIt) {
-    for (std::size_t i = 0; i < kNames.size(); ++i) {
-        const Name& n = kNames[i];
+    for (std::size_t i = 0; i < PathNames().size(); ++i) {
+        const PathName& n = PathNames()[i];
         SCOPED_TRACE(n.what);
         const fs::path folder = Root() / ("saved" + std::to_string(i));
         fs::create_directories(folder);
@@ -99,14 +85,14 @@ TEST_F(PathsTest, SaveAsWritesTheFileUnderItsOwnNameListsItAndReopensIt) {
         auto w = Start();
         Type(*w, "Marker ");
         // Typed without its extension, as a user types a name.
-        ui.ExpectSaveFile(Q(folder / n.utf8));
+        ui.ExpectSaveFile(QtName(folder / n.utf8));
         Act(*w, "actSaveAs")->trigger();
         EXPECT_EQ(FilesIn(folder), std::vector<std::string>{n.utf8 + ".qpf"});
         EXPECT_EQ(w->Project().FileName, DiskPath(file));
-        EXPECT_EQ(w->windowTitle(), "Quillmark 1.51 - " + Q(n.utf8) + ".qpf");
+        EXPECT_EQ(w->windowTitle(), "Quillmark 1.51 - " + QtName(n.utf8) + ".qpf");
         EXPECT_EQ(w->Options().LastProject, DiskPath(file));
         QMenu* reopen = Child<QMenu>(*w, "mnuFileReopen");
-        EXPECT_EQ(reopen->actions().first()->text(), "&0 " + Q(file));
+        EXPECT_EQ(reopen->actions().first()->text(), "&0 " + QtName(file));
 
         Act(*w, "actNew")->trigger();
         EXPECT_TRUE(w->Project().FileName.empty());
@@ -122,35 +108,35 @@ TEST_F(PathsTest, SaveAsWritesTheFileUnderItsOwnNameListsItAndReopensIt) {
 }
 
 TEST_F(PathsTest, SaveAsOntoAFileThatIsThereAsksFirstWhateverItsName) {
-    const fs::path first = Root() / (kNames[0].utf8 + ".qpf");
+    const fs::path first = Root() / (PathNames()[0].utf8 + ".qpf");
     auto w = Start();
     Type(*w, "First ");
-    ui.ExpectSaveFile(Q(first));
+    ui.ExpectSaveFile(QtName(first));
     Act(*w, "actSaveAs")->trigger();
     Act(*w, "actNew")->trigger();
     Type(*w, "Second ");
 
     // The same name, typed without its extension: asked; No brings the
     // dialog back with that name, and the first file stays.
-    ui.ExpectSaveFile(Q(Root() / kNames[0].utf8));
+    ui.ExpectSaveFile(QtName(Root() / PathNames()[0].utf8));
     ui.ExpectMessage(MsgKind::Confirmation, "already exists", MsgResult::No);
     ui.ExpectSaveFile(std::nullopt);
     Act(*w, "actSaveAs")->trigger();
     ui.ExpectAllAnswered("No");
-    EXPECT_EQ(ui.fileRequests.back().fileName, Q(first));
+    EXPECT_EQ(ui.fileRequests.back().fileName, QtName(first));
     EXPECT_NE(ContentsOf(first).find("First"), std::string::npos);
     EXPECT_TRUE(w->Project().Modified);
 
     // Another name of the same script is a file of its own: no question.
     const fs::path second = Root() / "\xD0\xA2\xD0\xB5\xD1\x81\xD1\x82\xD0\xBE\xD0\xB2.qpf";  // Тестов
-    ui.ExpectSaveFile(Q(second));
+    ui.ExpectSaveFile(QtName(second));
     Act(*w, "actSaveAs")->trigger();
     ui.ExpectAllAnswered("another name");
     EXPECT_NE(ContentsOf(first).find("First"), std::string::npos);
     EXPECT_NE(ContentsOf(second).find("Second"), std::string::npos);
 
     // Yes replaces it.
-    ui.ExpectSaveFile(Q(first));
+    ui.ExpectSaveFile(QtName(first));
     ui.ExpectMessage(MsgKind::Confirmation, "already exists", MsgResult::Yes);
     Act(*w, "actSaveAs")->trigger();
     EXPECT_NE(ContentsOf(first).find("Second"), std::string::npos);
@@ -162,7 +148,7 @@ TEST_F(PathsTest, FileOpenOpensTheFileOfThatName) {
     // What the name would be with a "?" for each character Windows-1252 lacks.
     SaveMarked(Root() / "??????.qpf", "Decoy");
     auto w = Start();
-    ui.ExpectOpenFile(Q(real));
+    ui.ExpectOpenFile(QtName(real));
     Act(*w, "actOpen")->trigger();
     EXPECT_EQ(w->Project().FileName, DiskPath(real));
     EXPECT_TRUE(Holds(*w, "Real"));
@@ -171,7 +157,7 @@ TEST_F(PathsTest, FileOpenOpensTheFileOfThatName) {
 }
 
 TEST_F(PathsTest, TheCommandLineOpensItsProjectNamedRelativelyOrInFull) {
-    for (const Name& n : kNames) {
+    for (const PathName& n : PathNames()) {
         const fs::path file = Root() / "cl" / (n.utf8 + ".qpf");
         SaveMarked(file, "Marked");
         for (const bool relative : {false, true}) {
@@ -179,7 +165,7 @@ TEST_F(PathsTest, TheCommandLineOpensItsProjectNamedRelativelyOrInFull) {
             std::unique_ptr<qm::TfrmMain> w;
             {
                 CurrentFolder here(Root());
-                w = Start({relative ? Q("cl/" + n.utf8 + ".qpf") : Q(file)});
+                w = Start({relative ? QtName("cl/" + n.utf8 + ".qpf") : QtName(file)});
             }
             ASSERT_TRUE(started);
             EXPECT_TRUE(Holds(*w, "Marked"));
@@ -234,9 +220,9 @@ TEST_F(PathsTest, TheBuildRefusesAPathTheCompilerCannotBeGiven) {
         fs::path temp;  // empty: the usual one
         const char* says;
     } rows[] = {
-        {"the project's name", Root() / "b1" / (kNames[0].utf8 + ".qpf"), {}, "the path of the project file"},
-        {"the project's folder", Root() / kNames[1].utf8 / "help.qpf", {}, "the path of the project file"},
-        {"the work folder", Root() / "b3" / "help.qpf", Root() / ("temp " + kNames[0].utf8), "the work folder"},
+        {"the project's name", Root() / "b1" / (PathNames()[0].utf8 + ".qpf"), {}, "the path of the project file"},
+        {"the project's folder", Root() / PathNames()[1].utf8 / "help.qpf", {}, "the path of the project file"},
+        {"the work folder", Root() / "b3" / "help.qpf", Root() / ("temp " + PathNames()[0].utf8), "the work folder"},
     };
     for (const auto& row : rows) {
         SCOPED_TRACE(row.what);
@@ -244,7 +230,7 @@ TEST_F(PathsTest, TheBuildRefusesAPathTheCompilerCannotBeGiven) {
         if (!row.temp.empty()) fs::create_directories(row.temp);
         tempFolder = row.temp.empty() ? DiskPath() : DiskPath(row.temp);
         ui.compiler.calls.clear();
-        auto w = Start({Q(row.project)});
+        auto w = Start({QtName(row.project)});
         ASSERT_TRUE(Holds(*w, "Topic1"));
         w->Options().CompilerPath = DiskPath(Root());
         ui.ExpectMessage(MsgKind::Error,
@@ -254,7 +240,7 @@ TEST_F(PathsTest, TheBuildRefusesAPathTheCompilerCannotBeGiven) {
         Act(*w, "actCompile")->trigger();
         ui.ExpectAllAnswered(row.what);
         const QString shown = ui.MessageTexts().back();
-        EXPECT_TRUE(shown.contains(Q(row.temp.empty() ? row.project : row.temp))) << shown.toStdString();
+        EXPECT_TRUE(shown.contains(QtName(row.temp.empty() ? row.project : row.temp))) << shown.toStdString();
         EXPECT_TRUE(ui.compiler.calls.empty());
         EXPECT_EQ(FilesIn(row.project.parent_path()), std::vector<std::string>{row.project.filename().string()});
     }
@@ -263,9 +249,9 @@ TEST_F(PathsTest, TheBuildRefusesAPathTheCompilerCannotBeGiven) {
 // A name Windows-1252 holds builds, and the help project names it in that
 // code page, as the compiler reads it.
 TEST_F(PathsTest, AnAccentedNameBuilds) {
-    const fs::path project = Root() / "accented" / (kNames[2].utf8 + ".qpf");
+    const fs::path project = Root() / "accented" / (PathNames()[2].utf8 + ".qpf");
     SaveMarked(project, "Topic1");
-    auto w = Start({Q(project)});
+    auto w = Start({QtName(project)});
     w->Options().CompilerPath = DiskPath(Root());
     Act(*w, "actCompile")->trigger();
     ASSERT_EQ(ui.compiler.calls.size(), 1u);
@@ -278,7 +264,7 @@ TEST_F(PathsTest, AnAccentedNameBuilds) {
 }
 
 TEST_F(PathsTest, TopicFilesImportAndExportUnderTheirOwnNames) {
-    for (const Name& n : kNames) {
+    for (const PathName& n : PathNames()) {
         SCOPED_TRACE(n.what);
         const fs::path folder = Root() / n.utf8;
         fs::create_directories(folder);
@@ -287,14 +273,14 @@ TEST_F(PathsTest, TopicFilesImportAndExportUnderTheirOwnNames) {
         qm::WriteFileAtomic(DiskPath(rtf), "{\\rtf1\\ansi From the RTF file\\par}");
         qm::WriteFileAtomic(DiskPath(text), "From the text file\r\n");
         auto w = Start();
-        ui.ExpectOpenFile(Q(rtf));
+        ui.ExpectOpenFile(QtName(rtf));
         Act(*w, "actImportRtf")->trigger();
         EXPECT_TRUE(EditorText(*w).contains("From the RTF file"));
-        ui.ExpectOpenFile(Q(text));
+        ui.ExpectOpenFile(QtName(text));
         Act(*w, "actImportText")->trigger();
         EXPECT_TRUE(EditorText(*w).contains("From the text file"));
         const fs::path out = folder / (n.utf8 + " out.rtf");
-        ui.ExpectSaveFile(Q(out));
+        ui.ExpectSaveFile(QtName(out));
         Act(*w, "actExportRtf")->trigger();
         EXPECT_EQ(qm::ReadWholeFile(DiskPath(out)), w->Editor()->GetRtfText());
         ui.ExpectAllAnswered(n.what);
@@ -305,7 +291,7 @@ TEST_F(PathsTest, TopicFilesImportAndExportUnderTheirOwnNames) {
 // Windows-1252 cannot write that folder the project keeps its image folders
 // as the help project names them, and says so.
 TEST_F(PathsTest, AHelpProjectImportsFromAFolderOfAnyName) {
-    for (const Name& n : kNames) {
+    for (const PathName& n : PathNames()) {
         SCOPED_TRACE(n.what);
         const fs::path folder = Root() / "hpj" / n.utf8;
         fs::create_directories(folder);
@@ -326,7 +312,7 @@ TEST_F(PathsTest, AHelpProjectImportsFromAFolderOfAnyName) {
         const QString notes = TreeRows(*w, "tvwQuillmark").join("\n");
         EXPECT_EQ(notes.contains("holds characters that Windows-1252 lacks"), !writable) << notes.toStdString();
         if (!writable) {
-            EXPECT_TRUE(notes.contains(Q(folder))) << notes.toStdString();
+            EXPECT_TRUE(notes.contains(QtName(folder))) << notes.toStdString();
         }
     }
 }
@@ -340,16 +326,16 @@ TEST_F(PathsTest, ConstantFilesUnderTheProjectsNames) {
         fs::path project;
         const char* header;  // the C header's name in Windows-1252; empty: refused
     } rows[] = {
-        {"a folder of any name", Root() / "ids" / kNames[1].utf8 / "Orders.qpf", "OrdersHelp.h"},
-        {"an accented name", Root() / "ids" / (kNames[2].utf8 + ".qpf"),
+        {"a folder of any name", Root() / "ids" / PathNames()[1].utf8 / "Orders.qpf", "OrdersHelp.h"},
+        {"an accented name", Root() / "ids" / (PathNames()[2].utf8 + ".qpf"),
          "Caf\xE9 \xD1"
          "and\xFAHelp.h"},
-        {"a name the code page lacks", Root() / "ids2" / (kNames[0].utf8 + ".qpf"), ""},
+        {"a name the code page lacks", Root() / "ids2" / (PathNames()[0].utf8 + ".qpf"), ""},
     };
     for (const auto& row : rows) {
         SCOPED_TRACE(row.what);
         SaveMarked(row.project, "Topic1");
-        auto w = Start({Q(row.project)});
+        auto w = Start({QtName(row.project)});
         ui.ExpectDialog("frmExport", [](QDialog& dialog) {
             auto& d = static_cast<qm::TfrmExport&>(dialog);
             d.chkCpp->setChecked(true);
@@ -362,7 +348,7 @@ TEST_F(PathsTest, ConstantFilesUnderTheProjectsNames) {
             ui.ExpectMessage(MsgKind::Information, "exported successfully");
         else
             ui.ExpectMessage(MsgKind::Error,
-                             "Help ID constants cannot be written to \"" + Q(kNames[0].utf8) + "Help.h\"");
+                             "Help ID constants cannot be written to \"" + QtName(PathNames()[0].utf8) + "Help.h\"");
         Act(*w, "actExportIdConstants")->trigger();
         ui.ExpectAllAnswered(row.what);
         if (*row.header) {
@@ -380,8 +366,8 @@ TEST_F(PathsTest, ConstantFilesUnderTheProjectsNames) {
 // made in a temporary folder of any name. (The picture's own name stands in
 // the topic, so it is one Windows-1252 can write.)
 TEST_F(PathsTest, EditImageHandsPikeralThePictureInAFolderOfAnyName) {
-    const fs::path projectFolder = Root() / kNames[0].utf8;
-    const fs::path picture = projectFolder / "pics" / (kNames[2].utf8 + ".shg");
+    const fs::path projectFolder = Root() / PathNames()[0].utf8;
+    const fs::path picture = projectFolder / "pics" / (PathNames()[2].utf8 + ".shg");
     fs::create_directories(picture.parent_path());
     {
         qm::TShg shg;
@@ -394,10 +380,10 @@ TEST_F(PathsTest, EditImageHandsPikeralThePictureInAFolderOfAnyName) {
     p.Topics.GetNode(0).Text = BodyRtf("<IMAGE \"" + *DiskPath(picture.filename()).ModelText() + "\">");
     const fs::path project = projectFolder / "help.qpf";
     p.SaveToFile(DiskPath(project));
-    const fs::path temp = Root() / ("temp " + kNames[1].utf8);
+    const fs::path temp = Root() / ("temp " + PathNames()[1].utf8);
     fs::create_directories(temp);
     tempFolder = DiskPath(temp);
-    auto w = Start({Q(project)});
+    auto w = Start({QtName(project)});
     ASSERT_TRUE(started);
     w->Editor()->SetSelStart(2);
     Act(*w, "actEditImage")->trigger();

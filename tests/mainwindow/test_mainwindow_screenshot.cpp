@@ -100,35 +100,15 @@ TEST_F(MainWindowTest, ScreenshotOfAProjectNamedOutsideWindows1252) {
         p.SaveToFile(qm::DiskPath(project));
     }
     qm::QtUiServices real;
-    qm::TMainWindowEnv env;
-    env.Ui = &real;
-    env.Settings = &settings;
-    env.ProgramFolder = root_ + "prog";
-    env.TempFolder = root_ + "tmp";
-    env.WaitScale = 0;
-    qm::TfrmMain w(env);
+    qm::TfrmMain w(EnvWith(real));
     real.SetParentWidget(&w);
     ASSERT_TRUE(w.Startup({QString::fromStdString(project.string())}));
     // A compiler there, so the build goes as far as the paths.
     qm::WriteFileAtomic(root_ + "hcrtf.exe", "#!/bin/sh\nexit 0\n");
     std::filesystem::permissions(root_ + "hcrtf.exe", std::filesystem::perms::owner_all);
     w.Options().CompilerPath = root_;
-    bool grabbed = false;
-    QTimer poll;
-    QObject::connect(&poll, &QTimer::timeout, [&] {
-        auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
-        if (!box) return;
-        poll.stop();
-        QApplication::processEvents();
-        QThread::msleep(300);
-        QApplication::processEvents();
-        grabbed = QGuiApplication::primaryScreen()->grabWindow(0).toImage().save(file, "PNG");
-        box->accept();
-    });
-    poll.start(100);
-    w.findChild<QAction*>(QStringLiteral("actCompile"))->trigger();
+    EXPECT_TRUE(GrabScreenAtMessageBox(file, [&] { w.findChild<QAction*>(QStringLiteral("actCompile"))->trigger(); }));
     real.SetParentWidget(nullptr);
-    EXPECT_TRUE(grabbed);
 }
 
 }  // namespace

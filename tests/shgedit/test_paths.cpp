@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "shgedit_fixture.h"
+#include "support/pathnames.h"
 
 namespace qmtest {
 namespace {
@@ -13,22 +14,9 @@ namespace {
 namespace fs = std::filesystem;
 using qm::DiskPath;
 
-struct Name {
-    const char* what;
-    std::string utf8;
-};
-const std::vector<Name> kNames = {
-    {"Cyrillic", "\xD0\x9A\xD0\xB0\xD1\x80\xD1\x82\xD0\xB0"},  // Карта
-    {"Chinese", "\xE5\x9C\xB0\xE5\x9B\xBE"},                   // 地图
-    {"accented Latin",
-     "Caf\xC3\xA9 \xC3\x91"
-     "and\xC3\xBA"},  // Café Ñandú
-};
-
 class PikeralPathsTest : public ShgEditTest {
 protected:
     fs::path Root() const { return fs::path(dir_.path().toStdString()); }
-    static QString Q(const fs::path& p) { return QString::fromStdString(p.string()); }
     // A picture of `width` pixels across at `file`.
     static void WritePicture(const fs::path& file, int width) {
         fs::create_directories(file.parent_path());
@@ -50,36 +38,36 @@ protected:
 // Open reads the file of that name, Save As writes under the name given,
 // and the recent files list it and open it again.
 TEST_F(PikeralPathsTest, OpenSaveAsAndTheRecentFilesKeepTheirNames) {
-    for (std::size_t i = 0; i < kNames.size(); ++i) {
-        const Name& n = kNames[i];
+    for (std::size_t i = 0; i < PathNames().size(); ++i) {
+        const PathName& n = PathNames()[i];
         SCOPED_TRACE(n.what);
         const fs::path folder = Root() / ("row" + std::to_string(i)) / n.utf8;
         const fs::path opened = folder / (n.utf8 + ".shg");
         WritePicture(opened, 7);
         WritePicture(folder / "??.shg", 3);  // the name with "?" for each character Windows-1252 lacks
         Start();
-        ui.ExpectOpenFile(Q(opened));
+        ui.ExpectOpenFile(QtName(opened));
         Trigger("actOpen");
         ASSERT_EQ(Frame().Children().size(), 1u);
         EXPECT_EQ(Frame().ActiveShg()->Bitmap->Width, 7);
         EXPECT_EQ(Frame().ActiveShg()->FileName, DiskPath(opened));
-        EXPECT_EQ(Frame().ActiveChild()->windowTitle(), Q(opened));
+        EXPECT_EQ(Frame().ActiveChild()->windowTitle(), QtName(opened));
         EXPECT_EQ(Frame().Options().LastOpenDir, DiskPath(folder));
 
         // Typed without its extension.
         const fs::path saved = folder / (n.utf8 + " copy.shg");
-        ui.ExpectSaveFile(Q(folder / (n.utf8 + " copy")));
+        ui.ExpectSaveFile(QtName(folder / (n.utf8 + " copy")));
         Trigger("actSaveAs");
         EXPECT_EQ(WidthOf(saved), 7);
-        EXPECT_EQ(Frame().ActiveChild()->windowTitle(), Q(saved));
+        EXPECT_EQ(Frame().ActiveChild()->windowTitle(), QtName(saved));
         EXPECT_EQ(Frame().Options().LastSaveDir, DiskPath(folder));
         // A second Save As onto it asks first; No leaves it.
-        ui.ExpectSaveFile(Q(saved));
+        ui.ExpectSaveFile(QtName(saved));
         ui.ExpectMessage(qm::MsgKind::Confirmation, "already exists", qm::MsgResult::No);
         ui.ExpectSaveFile(std::nullopt);
         Trigger("actSaveAs");
 
-        EXPECT_EQ(RecentItem(0)->text(), QStringLiteral("&1 ") + Q(opened));
+        EXPECT_EQ(RecentItem(0)->text(), QStringLiteral("&1 ") + QtName(opened));
         Trigger("actClose");
         RecentItem(0)->trigger();
         ASSERT_EQ(Frame().Children().size(), 1u);
@@ -95,7 +83,7 @@ TEST_F(PikeralPathsTest, TheCommandLineOpensItsFileNamedRelativelyOrInFull) {
         explicit CurrentFolder(const fs::path& to) { fs::current_path(to); }
         ~CurrentFolder() { fs::current_path(old); }
     };
-    for (const Name& n : kNames) {
+    for (const PathName& n : PathNames()) {
         const fs::path file = Root() / "pics" / (n.utf8 + ".shg");
         WritePicture(file, 5);
         for (const bool relative : {false, true}) {
@@ -103,7 +91,7 @@ TEST_F(PikeralPathsTest, TheCommandLineOpensItsFileNamedRelativelyOrInFull) {
             Start();
             {
                 CurrentFolder here(Root());
-                Frame().FormShow({relative ? QString::fromStdString("pics/" + n.utf8 + ".shg") : Q(file)});
+                Frame().FormShow({relative ? QString::fromStdString("pics/" + n.utf8 + ".shg") : QtName(file)});
             }
             ui.ExpectAllAnswered(n.what);
             ASSERT_EQ(Frame().Children().size(), 1u);

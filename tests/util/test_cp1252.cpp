@@ -189,4 +189,23 @@ TEST(Cp1252, Utf16KnownValues) {
     EXPECT_EQ(Cp1252ToUtf16(""), u"");
 }
 
+// Every character of Unicode survives, one beyond the first plane as a
+// surrogate pair; a malformed sequence becomes a replacement character, and
+// the text after it is kept.
+TEST(Cp1252, Utf8ToUtf16) {
+    struct Row {
+        const char* what;
+        std::string utf8;
+        std::u16string utf16;
+    } rows[] = {
+        {"empty", "", u""},
+        {"within the code page and beyond it", "Caf\xC3\xA9 \xD0\x9F \xE6\xB5\x8B", u"Caf\u00E9 \u041F \u6D4B"},
+        {"beyond the first plane", "a\xF0\x9F\x98\x80z", u"a\U0001F600z"},
+        {"cut short", "x\xE6\xB5", u"x\uFFFD\uFFFD"},
+        {"overlong", "\xC0\xAFok", u"\uFFFD\uFFFDok"},
+        {"a surrogate", "\xED\xA0\x80.", u"\uFFFD\uFFFD\uFFFD."},
+    };
+    for (const Row& r : rows) EXPECT_EQ(Utf8ToUtf16(r.utf8), r.utf16) << r.what;
+}
+
 }  // namespace
