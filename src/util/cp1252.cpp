@@ -76,6 +76,16 @@ char32_t DecodeUtf8(std::string_view s, std::size_t& i) {
     i += static_cast<std::size_t>(len);
     return cp;
 }
+
+// Decodes one UTF-16 character at s[i] (a surrogate pair is one); advances
+// i. kInvalid for a lone surrogate.
+char32_t DecodeUtf16(std::u16string_view s, std::size_t& i) {
+    const char16_t u = s[i++];
+    if (u < 0xD800 || u > 0xDFFF) return u;
+    if (u <= 0xDBFF && i < s.size() && s[i] >= 0xDC00 && s[i] <= 0xDFFF)
+        return 0x10000 + ((char32_t(u) - 0xD800) << 10) + (char32_t(s[i++]) - 0xDC00);
+    return kInvalid;
+}
 }  // namespace
 
 char32_t Cp1252ToCodePoint(unsigned char b) {
@@ -118,16 +128,11 @@ std::u16string Cp1252ToUtf16(std::string_view cp1252) {
 std::string Utf16ToCp1252(std::u16string_view utf16) {
     std::string out;
     out.reserve(utf16.size());
-    for (std::size_t i = 0; i < utf16.size(); ++i) {
-        const char16_t u = utf16[i];
-        if (u >= 0xD800 && u <= 0xDBFF && i + 1 < utf16.size() && utf16[i + 1] >= 0xDC00 && utf16[i + 1] <= 0xDFFF) {
-            ++i;  // a pair is one character outside the code page
-            out += '?';
-        } else if (u >= 0xD800 && u <= 0xDFFF) {
-            out += '?';
-        } else {
-            out += CodePointToCp1252(u);
-        }
+    std::size_t i = 0;
+    while (i < utf16.size()) {
+        // A pair is one character outside the code page.
+        const char32_t cp = DecodeUtf16(utf16, i);
+        out += cp == kInvalid ? '?' : CodePointToCp1252(cp);
     }
     return out;
 }
@@ -182,16 +187,13 @@ std::string Utf8ToMessage(std::string_view utf8) {
 std::string Utf16ToMessage(std::u16string_view utf16) {
     std::string out;
     out.reserve(utf16.size());
-    for (std::size_t i = 0; i < utf16.size(); ++i) {
-        const char16_t u = utf16[i];
-        if (u >= 0xD800 && u <= 0xDBFF && i + 1 < utf16.size() && utf16[i + 1] >= 0xDC00 && utf16[i + 1] <= 0xDFFF) {
-            AppendMessageChar(out, 0x10000 + ((char32_t(u) - 0xD800) << 10) + (char32_t(utf16[i + 1]) - 0xDC00));
-            ++i;
-        } else if (u >= 0xD800 && u <= 0xDFFF) {
+    std::size_t i = 0;
+    while (i < utf16.size()) {
+        const char32_t cp = DecodeUtf16(utf16, i);
+        if (cp == kInvalid)
             out += '?';
-        } else {
-            AppendMessageChar(out, u);
-        }
+        else
+            AppendMessageChar(out, cp);
     }
     return out;
 }

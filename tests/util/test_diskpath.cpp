@@ -78,8 +78,13 @@ TEST(DiskPath, MessagesOfModelTextReadAsBefore) {
     EXPECT_EQ(MessageToUtf16("\x81z"), u"\u0081z");
     // A character that is the escape byte's own is escaped in its turn.
     EXPECT_EQ(MessageToUtf16(Utf16ToMessage(u"x\u0081y")), u"x\u0081y");
-    // A lone surrogate has no character to keep.
+    // A character beyond the first plane is one character; a lone
+    // surrogate has none to keep.
+    EXPECT_EQ(MessageToUtf16(Utf16ToMessage(u"a\U0001F600b")), u"a\U0001F600b");
     EXPECT_EQ(Utf16ToMessage(u"a\xD800"), "a?");
+    EXPECT_EQ(Utf16ToMessage(u"\xDC00\xD800"
+                             u"b"),
+              "??b");
 }
 
 TEST(DiskPath, NameParts) {
