@@ -168,35 +168,28 @@ void AppendUtf16(std::u16string& out, char32_t cp) {
     }
 }
 
+// Unicode text as message text, a character at a time by `decode`.
+template <class Char>
+std::string MessageOf(std::basic_string_view<Char> text,
+                      char32_t (*decode)(std::basic_string_view<Char>, std::size_t&)) {
+    std::string out;
+    out.reserve(text.size());
+    std::size_t i = 0;
+    while (i < text.size()) {
+        const char32_t cp = decode(text, i);
+        if (cp == kInvalid)
+            out += '?';
+        else
+            AppendMessageChar(out, cp);
+    }
+    return out;
+}
+
 }  // namespace
 
-std::string Utf8ToMessage(std::string_view utf8) {
-    std::string out;
-    out.reserve(utf8.size());
-    std::size_t i = 0;
-    while (i < utf8.size()) {
-        const char32_t cp = DecodeUtf8(utf8, i);
-        if (cp == kInvalid)
-            out += '?';
-        else
-            AppendMessageChar(out, cp);
-    }
-    return out;
-}
+std::string Utf8ToMessage(std::string_view utf8) { return MessageOf(utf8, DecodeUtf8); }
 
-std::string Utf16ToMessage(std::u16string_view utf16) {
-    std::string out;
-    out.reserve(utf16.size());
-    std::size_t i = 0;
-    while (i < utf16.size()) {
-        const char32_t cp = DecodeUtf16(utf16, i);
-        if (cp == kInvalid)
-            out += '?';
-        else
-            AppendMessageChar(out, cp);
-    }
-    return out;
-}
+std::string Utf16ToMessage(std::u16string_view utf16) { return MessageOf(utf16, DecodeUtf16); }
 
 std::u16string Utf8ToUtf16(std::string_view utf8) {
     std::u16string out;
