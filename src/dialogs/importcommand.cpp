@@ -12,7 +12,7 @@ std::optional<TImportRequest> ChooseImportFile(UiServices& ui) {
     QObject::connect(&dlg, &TImportDlg::HelpRequested, &dlg, [&ui] { ui.ShowHelp(kImportHelpContext); });
     ui.RunDialog(dlg);
     if (!dlg.Accepted()) return std::nullopt;
-    return TImportRequest{PathFromQt(dlg.FileName()), static_cast<TImportFilter>(dlg.Kind()), dlg.UseFootnotes()};
+    return TImportRequest{PathFromQt(dlg.FileName()), dlg.Kind(), dlg.UseFootnotes()};
 }
 
 }  // namespace qm

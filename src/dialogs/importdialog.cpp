@@ -17,16 +17,15 @@ namespace {
 
 // What the file is, by its extension and its first bytes; the type
 // selected in the dialog where they say nothing clear.
-TImportKind KindOfFile(const QString& fileName, int filterIndex) {
+TImportFilter KindOfFile(const QString& fileName, int filterIndex) {
     const QFileInfo info(fileName);
     QByteArray head;
     // Only a plain file is looked into: reading a pipe could wait for ever.
     if (QFile file(fileName); info.isFile() && file.open(QIODevice::ReadOnly))
         head = file.read(static_cast<qint64>(kImportHeadBytes));
     const QByteArray extension = info.suffix().toUtf8();
-    return static_cast<TImportKind>(ImportKindOf(std::string_view(extension.constData(), extension.size()),
-                                                 std::string_view(head.constData(), head.size()),
-                                                 static_cast<TImportFilter>(filterIndex)));
+    return ImportKindOf(std::string_view(extension.constData(), extension.size()),
+                        std::string_view(head.constData(), head.size()), static_cast<TImportFilter>(filterIndex));
 }
 
 }  // namespace
@@ -106,7 +105,7 @@ void TImportDlg::TypeChanged() {
     // belongs to the RTF file the user is about to pick.
     if (index != lastIndex_) chkFootnotes_->setChecked(false);
     lastIndex_ = index;
-    chkFootnotes_->setEnabled(index == static_cast<int>(TImportKind::Rtf));
+    chkFootnotes_->setEnabled(index == static_cast<int>(TImportFilter::Rtf));
 }
 
 void TImportDlg::done(int result) {
@@ -116,7 +115,7 @@ void TImportDlg::done(int result) {
         accepted_ = !fileName_.isEmpty();
         if (!accepted_) return;  // nothing chosen: stay open
         kind_ = KindOfFile(fileName_, FilterIndex());
-        useFootnotes_ = kind_ == TImportKind::Rtf && chkFootnotes_->isEnabled() && chkFootnotes_->isChecked();
+        useFootnotes_ = kind_ == TImportFilter::Rtf && chkFootnotes_->isEnabled() && chkFootnotes_->isChecked();
     } else {
         accepted_ = false;
         useFootnotes_ = false;

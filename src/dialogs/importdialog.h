@@ -17,14 +17,13 @@
 #include <QString>
 #include <QStringList>
 
+#include "import/import.h"
+
 class QCheckBox;
 class QComboBox;
 class QPushButton;
 
 namespace qm {
-
-// What is imported, in the order of the dialog's file types.
-enum class TImportKind { Rtf = 0, Text = 1, HpjProject = 2 };
 
 // The help context of the dialog's Help button.
 inline constexpr int kImportHelpContext = 475;
@@ -51,7 +50,8 @@ public:
     // decides (its extension, and its first bytes where they are clear,
     // `ImportKindOf`), not the type left selected: a project named under the
     // RTF type is imported as a project. Before that, the selected type.
-    TImportKind Kind() const { return accepted_ ? kind_ : static_cast<TImportKind>(FilterIndex()); }
+    // The file types stand in the order of TImportFilter.
+    TImportFilter Kind() const { return accepted_ ? kind_ : static_cast<TImportFilter>(FilterIndex()); }
     // The state of the "Use footnotes" box when the dialog closed with an RTF
     // file; false for text and project files.
     bool UseFootnotes() const { return useFootnotes_; }
@@ -75,7 +75,7 @@ private:
     int lastIndex_ = -1;              // the type the rule last saw
     bool accepted_ = false;
     bool useFootnotes_ = false;
-    TImportKind kind_ = TImportKind::Rtf;  // of the chosen file
+    TImportFilter kind_ = TImportFilter::Rtf;  // of the chosen file
     QString fileName_;
 };
 

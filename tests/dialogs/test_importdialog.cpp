@@ -18,7 +18,7 @@
 namespace {
 
 using qm::TImportDlg;
-using qm::TImportKind;
+using qm::TImportFilter;
 
 class ImportDlgTest : public ::testing::Test {
 protected:
@@ -69,7 +69,7 @@ TEST_F(ImportDlgTest, TitleFiltersAndControls) {
               (QStringList{QStringLiteral("Rich Text Format (*.rtf)"), QStringLiteral("Text files (*.txt)"),
                            QStringLiteral("HelpWorkshop project (*.hpj)")}));
     EXPECT_EQ(dlg.FilterIndex(), 0);
-    EXPECT_EQ(dlg.Kind(), TImportKind::Rtf);
+    EXPECT_EQ(dlg.Kind(), TImportFilter::Rtf);
     EXPECT_EQ(dlg.fileMode(), QFileDialog::ExistingFile);  // only a file that exists can be imported
 
     QCheckBox* box = Box(dlg);
@@ -136,20 +136,20 @@ TEST_F(ImportDlgTest, ResultAfterOkWithEachType) {
         int index;
         const char* file;
         bool tick;
-        TImportKind kind;
+        TImportFilter kind;
         bool footnotes;
     };
     const Case cases[] = {
-        {0, "help.rtf", false, TImportKind::Rtf, false},  // as first shown: box unticked
-        {0, "help.rtf", true, TImportKind::Rtf, true},
-        {0, "SHOUT.RTF", true, TImportKind::Rtf, true},
-        {1, "notes.txt", true, TImportKind::Text, false},  // the box cannot be ticked
-        {2, "manual.hpj", true, TImportKind::HpjProject, false},
+        {0, "help.rtf", false, TImportFilter::Rtf, false},  // as first shown: box unticked
+        {0, "help.rtf", true, TImportFilter::Rtf, true},
+        {0, "SHOUT.RTF", true, TImportFilter::Rtf, true},
+        {1, "notes.txt", true, TImportFilter::Text, false},  // the box cannot be ticked
+        {2, "manual.hpj", true, TImportFilter::Hpj, false},
         // The file, not the type left selected, says what is imported; a
         // tick made for RTF goes with the type.
-        {0, "manual.hpj", true, TImportKind::HpjProject, false},
-        {2, "notes.txt", false, TImportKind::Text, false},
-        {1, "help.rtf", false, TImportKind::Rtf, false},
+        {0, "manual.hpj", true, TImportFilter::Hpj, false},
+        {2, "notes.txt", false, TImportFilter::Text, false},
+        {1, "help.rtf", false, TImportFilter::Rtf, false},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.file);
