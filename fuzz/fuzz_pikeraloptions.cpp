@@ -1,5 +1,5 @@
 // fuzz-needs: Qt6Core
-// fuzz-units: qtsettingsstore.cpp shgedit/options.cpp shgedit/mru.cpp
+// fuzz-units: qtsettingsstore.cpp qtpath.cpp shgedit/options.cpp shgedit/mru.cpp
 // Reads random bytes as the settings file both programs share and reads
 // Pikeral's options and recent files from it, as Pikeral does at start-up.
 // Besides not crashing: the hotspot defaults are items the option lists

@@ -1,5 +1,5 @@
 // fuzz-needs: Qt6Core
-// fuzz-units: qtsettingsstore.cpp
+// fuzz-units: qtsettingsstore.cpp qtpath.cpp
 // Reads random bytes as the typed settings file of the desktop store. Besides
 // not crashing, what was read must survive a write and a read again: every
 // key whose name part is not empty comes back with its value.

@@ -1,5 +1,5 @@
 // fuzz-needs: Qt6Core
-// fuzz-units: qtsettingsstore.cpp
+// fuzz-units: qtsettingsstore.cpp qtpath.cpp
 // Reads random bytes as the settings file and loads the Tools menu's list
 // from it, as the main window does at start-up. Besides not crashing: at most
 // ten tools, one change notice for each, and what was loaded saves and loads
